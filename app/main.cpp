@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "app/velmar.h"
+#include "core/forms.h"
+#include "toolkit/msgbox.h"
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName("quintar");
+    app.setQuitOnLastWindowClosed(false);
+    tk::InstallQtMessageBoxHook();
+    quintar::DefaultForm<quintar::Velmar>().MDIForm_Load();
+    return app.exec();
+}

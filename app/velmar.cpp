@@ -1,0 +1,220 @@
+#include "app/velmar.h"
+
+#include "core/forms.h"
+#include "core/memdepth.h"
+#include "core/rate.h"
+#include "core/state.h"
+#include "core/threshold.h"
+#include "core/trigword.h"
+#include "dialogs/form2.h"
+#include "views/redraw.h"
+
+namespace quintar {
+
+namespace {
+
+std::unique_ptr<tk::ScrollBar> PanelBar(Velmar &f, int left, int max, int value)
+{
+    auto s = std::make_unique<tk::ScrollBar>(f, tk::Orientation::Vertical);
+    s->Move(left, 30, 255, 600);
+    s->setMin(0);
+    s->setMax(max);
+    s->setValue(value);
+    return s;
+}
+
+std::unique_ptr<tk::TextBox> PanelText(Velmar &f, int left, const char *text, const char *tip)
+{
+    auto t = std::make_unique<tk::TextBox>(f, text);
+    t->Move(left, 30, 900, 300);
+    t->setLocked(true);
+    if (tip)
+        t->setToolTipText(tip);
+    return t;
+}
+
+std::unique_ptr<tk::MenuItem> Item(tk::MenuItem &parent, const char *caption)
+{
+    return std::make_unique<tk::MenuItem>(parent, caption);
+}
+
+} // namespace
+
+Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
+{
+    setCaption("Quintar");
+    setStripHeight(700);
+
+    Text1 = PanelText(*this, 60, "Voltage", "Threshold voltage");
+    VScroll1 = PanelBar(*this, 960, 255, 98);
+    Text2 = PanelText(*this, 1260, "Edge", nullptr);
+    VScroll2 = PanelBar(*this, 2160, 1, 0);
+    Text3 = PanelText(*this, 2460, "Mode", "Capture mode");
+    VScroll3 = PanelBar(*this, 3360, 2, 0);
+    Text4 = PanelText(*this, 3660, "Size", "Memory size");
+    VScroll4 = PanelBar(*this, 4560, 1, 0);
+    Text5 = PanelText(*this, 4860, "Rate", "Clock rate");
+    VScroll5 = PanelBar(*this, 5760, 26, 0);
+    for (int k = 0; k < 5; ++k) {
+        tk::TextBox &t = Text6.Load(k, *this, "XXXXXXXX");
+        t.setMaxLength(8);
+        t.setFontName("Courier");
+        t.Move(6060 + (4 - k) * 1000, 30, 960, 300);
+    }
+    sbStatusBar = std::make_unique<tk::Label>(*this, "");
+    sbStatusBar->Move(60, 360, 8000, 300);
+    sbStatusBar->setVisible(false);
+
+    Timer1 = std::make_unique<tk::Timer>();
+    Timer1->setInterval(3000);
+    Timer1->setEnabled(false);
+    Timer2 = std::make_unique<tk::Timer>();
+    Timer2->setEnabled(false);
+    Timer3 = std::make_unique<tk::Timer>();
+    Timer3->setEnabled(false);
+    Timer1->TimerEvent = [this] { Timer1_Timer(); };
+    Timer2->TimerEvent = [this] { Timer2_Timer(); };
+
+    VScroll1->Change = [this] { VScroll1_Change(); };
+    VScroll2->Change = [this] { VScroll2_Change(); };
+    VScroll3->Change = [this] { VScroll3_Change(); };
+    VScroll4->Change = [this] { VScroll4_Change(); };
+    VScroll5->Change = [this] { VScroll5_Change(); };
+
+    // File.
+    mnuFile = std::make_unique<tk::MenuItem>(*this, "&File");
+    mnuFileOpen = Item(*mnuFile, "&Load Data...");
+    mnuLoaddataoption = Item(*mnuFile, "Load data &option");
+    static const char *const kLoad[10] = {
+        "Load Board 1 Data(D&0-D7)",   "Load Board 1 Data(D&8-D15)",  "Load Board 1 Data(D&16-D23)",
+        "Load Board 1 Data(D&24-D31)", "Load Board 1 Data(D&32-D39)", "Load Board 2 Data(D&0-D7)",
+        "Load Board 2 Data(D&8-D15)",  "Load Board 2 Data(D&16-D23)", "Load Board 2 Data(D&24-D31)",
+        "Load Board 2 Data(D&32-D39)"};
+    for (int k = 0; k < 10; ++k)
+        mnuLoaddata.Load(k, *mnuLoaddataoption, kLoad[k]).setChecked(true);
+    mnuFileSave = Item(*mnuFile, "Save Data ");
+    mnuFileSaveAs = Item(*mnuFileSave, "Save Data &As...");
+    mnuLoadSetting = Item(*mnuFile, "Load &Setting");
+    mnuLoaddefaultSetting = Item(*mnuFile, "Load  &Default Setting");
+    mnuSaveSetting = Item(*mnuFile, "Save Set&ting As...");
+    mnuAutoSaveSetting = Item(*mnuFile, "&Auto Save Setting");
+    mnuSaveTxt = Item(*mnuFile, "Save Data(text format)");
+    for (int b = 0; b < 4; ++b) {
+        tk::MenuItem &m = mnuSaveTxtCh.Load(b, *mnuSaveTxt, "Board " + std::to_string(b + 1) + " Data(D39-0)");
+        if (b > 0)
+            m.setVisible(false);
+    }
+    mnuPrint = Item(*mnuFile, "&Print...");
+    mnuPrintOut.Load(0, *mnuPrint, "Print &Screen");
+    for (int i = 2; i <= 11; ++i)
+        mnuPrintOut.Load(i, *mnuPrint, "&Timing View" + std::to_string(i - 1));
+    fileprintsetup = Item(*mnuFile, "P&rint Setup...");
+    fileexit = Item(*mnuFile, "E&xit");
+    fileexit->Click = [this] { fileexit_Click(); };
+
+    // View.
+    mnuView = std::make_unique<tk::MenuItem>(*this, "&View");
+    mnuColors = Item(*mnuView, "&Colors ");
+    Parameter_window = Item(*mnuView, "&Parameters window");
+    viewtoolbar = Item(*mnuView, "Tool&bar");
+    viewtoolbar->setChecked(true);
+    mnuViewStatusBar = Item(*mnuView, "&Status Bar");
+    viewsampletime = Item(*mnuView, "S&amples or time");
+    displaytime = Item(*viewsampletime, "Display &Time");
+    displaytime->setChecked(true);
+    displaysample = Item(*viewsampletime, "Display &Samples");
+    displayFrequency = Item(*viewsampletime, "Display &Frequency");
+    munsTATEview = Item(*mnuView, "State of logic analyzer");
+
+    // Timing.
+    mnuTiming = std::make_unique<tk::MenuItem>(*this, "&Timing");
+    data2timing = Item(*mnuTiming, "Data1-10 to timing by &point");
+    data2timingbyauto = Item(*mnuTiming, "Data1-10 to timing by &auto");
+    for (int v = 0; v < 10; ++v)
+        munTiming.Load(v, *mnuTiming, v < 9 ? "Timing&" + std::to_string(v + 1) : std::string("Timing1&0"));
+    munTiming[0].setChecked(true);
+    timingpersistence = Item(*mnuTiming, "&Persistence");
+    refreshscreen = Item(*mnuTiming, "&Refresh Screen");
+
+    // Source.
+    mnuSource = std::make_unique<tk::MenuItem>(*this, "&Source");
+    mnuInternal.Load(0, *mnuSource, "&Internal").setChecked(true);
+    tk::MenuItem &external = mnuInternal.Load(1, *mnuSource, "&External");
+    mnurising.Load(0, external, "&Rising");
+    mnurising.Load(1, external, "&Falling");
+    mnurising.Load(2, external, "User define");
+
+    // Window.
+    mnuWindow = std::make_unique<tk::MenuItem>(*this, "&Window");
+    Tile_windows = Item(*mnuWindow, "Tile &windows");
+    windowCascade = Item(*Tile_windows, "&Cascade");
+    windowTileHorizontal = Item(*Tile_windows, "&TileHorizontal");
+    windowTileVertical = Item(*Tile_windows, "&TileVertical");
+    windowArrangeIcons = Item(*Tile_windows, "&ArrangeIcons");
+    windowCascade->Click = [this] { Arrange(tk::vbCascade); };
+    windowTileHorizontal->Click = [this] { Arrange(tk::vbTileHorizontal); };
+    windowTileVertical->Click = [this] { Arrange(tk::vbTileVertical); };
+    windowArrangeIcons->Click = [this] { Arrange(tk::vbArrangeIcons); };
+
+    menureset = std::make_unique<tk::MenuItem>(*this, "&Reset");
+
+    Unload = [this](int &cancel) { MDIForm_Unload(cancel); };
+}
+
+Velmar::~Velmar() = default;
+
+void Velmar::Timer1_Timer()
+{
+    Timer1->setEnabled(false);
+    RedrawAllTimingViews();
+}
+
+void Velmar::Timer2_Timer()
+{
+    Timer2->setEnabled(false);
+    RedrawAllTimingViews();
+}
+
+void Velmar::VScroll1_Change()
+{
+    ReArm = 1;
+    ThresholdPos[0] = static_cast<uint8_t>(VScroll1->Value());
+    DefaultForm<Form2>().VScroll2[0].setValue(ThresholdPos[0]);
+    for (int g = 0; g < 3; ++g)
+        ShowThresholdVoltage(g);
+    RedrawAllTimingViews();
+}
+
+void Velmar::VScroll2_Change()
+{
+    ReArm = 1;
+    TrigSlop[0] = static_cast<uint8_t>(VScroll2->Value());
+    DefaultForm<Form2>().Combo5->setListIndex(TrigSlop[0]);
+    ShowTriggerEdge();
+}
+
+void Velmar::VScroll3_Change()
+{
+    DefaultForm<Form2>().Combo4->setListIndex(VScroll3->Value());
+    CaptureMode = static_cast<uint8_t>(VScroll3->Value());
+    ShowCaptureMode();
+}
+
+void Velmar::VScroll4_Change()
+{
+    Form2 &params = DefaultForm<Form2>();
+    if (params.Visible())
+        params.Combo3[0].setListIndex(VScroll4->Value());
+    ReArm = 1;
+    ApplyMemoryDepth();
+    OutputReload[0] = 1;
+}
+
+void Velmar::VScroll5_Change()
+{
+    ReArm = 1;
+    DefaultForm<Form2>().Combo1[RateList].setListIndex(VScroll5->Value());
+    ApplySampleRate();
+}
+
+} // namespace quintar

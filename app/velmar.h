@@ -1,0 +1,68 @@
+// The main window: an MDI frame with the parameter panel in its top strip,
+// the menus, the status line and the three timers. Start-up is its load
+// event (MDIForm_Load); closing it or "E&xit" ends the program.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/controlarray.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/menu.h"
+#include "toolkit/scrollbar.h"
+#include "toolkit/timer.h"
+
+namespace quintar {
+
+class Velmar : public tk::MdiForm {
+public:
+    Velmar();
+    ~Velmar() override;
+
+    // Parameter panel.
+    std::unique_ptr<tk::ScrollBar> VScroll1, VScroll2, VScroll3, VScroll4, VScroll5;
+    std::unique_ptr<tk::TextBox> Text1, Text2, Text3, Text4, Text5;
+    tk::ControlArray<tk::TextBox> Text6;
+    std::unique_ptr<tk::Label> sbStatusBar;
+    std::unique_ptr<tk::Timer> Timer1, Timer2, Timer3;
+
+    // File menu.
+    std::unique_ptr<tk::MenuItem> mnuFile, mnuFileOpen, mnuLoaddataoption, mnuFileSave, mnuFileSaveAs;
+    tk::ControlArray<tk::MenuItem> mnuLoaddata;
+    std::unique_ptr<tk::MenuItem> mnuLoadSetting, mnuLoaddefaultSetting, mnuSaveSetting, mnuAutoSaveSetting;
+    std::unique_ptr<tk::MenuItem> mnuSaveTxt;
+    tk::ControlArray<tk::MenuItem> mnuSaveTxtCh;
+    std::unique_ptr<tk::MenuItem> mnuPrint;
+    tk::ControlArray<tk::MenuItem> mnuPrintOut;   // 0 and 2..11
+    std::unique_ptr<tk::MenuItem> fileprintsetup, fileexit;
+    // View menu.
+    std::unique_ptr<tk::MenuItem> mnuView, mnuColors, Parameter_window, viewtoolbar, mnuViewStatusBar;
+    std::unique_ptr<tk::MenuItem> viewsampletime, displaytime, displaysample, displayFrequency, munsTATEview;
+    // Timing menu.
+    std::unique_ptr<tk::MenuItem> mnuTiming, data2timing, data2timingbyauto;
+    tk::ControlArray<tk::MenuItem> munTiming;
+    std::unique_ptr<tk::MenuItem> timingpersistence, refreshscreen;
+    // Source menu.
+    std::unique_ptr<tk::MenuItem> mnuSource;
+    tk::ControlArray<tk::MenuItem> mnuInternal;
+    tk::ControlArray<tk::MenuItem> mnurising;
+    // Window menu.
+    std::unique_ptr<tk::MenuItem> mnuWindow, Tile_windows, windowCascade, windowTileHorizontal, windowTileVertical,
+        windowArrangeIcons;
+    // "&Reset".
+    std::unique_ptr<tk::MenuItem> menureset;
+
+    void MDIForm_Load();
+    void MDIForm_Unload(int &cancel);
+    void MDIForm_Terminate() {}
+    void fileexit_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void VScroll1_Change();
+    void VScroll2_Change();
+    void VScroll3_Change();
+    void VScroll4_Change();
+    void VScroll5_Change();
+};
+
+} // namespace quintar

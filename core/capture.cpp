@@ -1,0 +1,185 @@
+#include "core/capture.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/rate.h"
+#include "core/runtime.h"
+#include "app/velmar.h"
+#include "core/forms.h"
+#include "views/layout.h"
+
+namespace quintar {
+
+CaptureArray CaptureData;
+
+int32_t LastBuffer = 0;
+int32_t ABuflen = 0;
+uint8_t ModelCode = 0;
+int32_t BoardReturnCode = 0;
+int32_t LastRow = 0;
+int32_t BoardCount = 0;
+int32_t ByteGroupCount = 0;
+uint8_t ChannelAvailable[kChannelSlots] = {};
+uint8_t HalvingActive = 0;
+uint8_t HalvingPrevious = 0;
+int32_t PlaneLengths[kPlaneCount] = {};
+
+// ---------------------------------------------------------------- CaptureArray
+
+void CaptureArray::Free::operator()(uint8_t *p) const { std::free(p); }
+
+void CaptureArray::Create(int32_t lastBuffer)
+{
+    if (lastBuffer < 0)
+        RuntimeError(kErrSubscriptRange);
+    // The old block goes first, so that the two never need memory together.
+    data_.reset();
+    lastSet_ = -1;
+    ++generation_;
+    void *p = std::calloc(kDataSetBytes, static_cast<std::size_t>(lastBuffer) + 1);
+    if (!p)
+        RuntimeError(kErrOutOfMemory);
+    data_.reset(static_cast<uint8_t *>(p));
+    lastSet_ = lastBuffer;
+}
+
+void CaptureArray::Release()
+{
+    data_.reset();
+    lastSet_ = -1;
+    ++generation_;
+}
+
+uint8_t *CaptureArray::DataSet(int32_t d)
+{
+    if (!data_ || d < 0 || d > lastSet_)
+        RuntimeError(kErrSubscriptRange);
+    return data_.get() + kDataSetBytes * static_cast<std::size_t>(d);
+}
+
+uint8_t *CaptureArray::Plane(int32_t plane, int32_t d)
+{
+    if (plane < 0 || plane >= kPlaneCount)
+        RuntimeError(kErrSubscriptRange);
+    return DataSet(d) + static_cast<std::size_t>(plane) * kPlaneBytes;
+}
+
+uint8_t &CaptureArray::operator()(int32_t low, int32_t high, int32_t plane, int32_t d)
+{
+    if (low < 0 || low > 1023 || high < 0 || high > 255)
+        RuntimeError(kErrSubscriptRange);
+    return Plane(plane, d)[static_cast<std::size_t>(high) * 1024 + static_cast<std::size_t>(low)];
+}
+
+// ---------------------------------------------------------------- model table
+
+namespace {
+
+const ModelRow kModels[] = {
+    {6, "QM-A", 47, 1, 5, 0, 0},
+    {7, "QM-B", 87, 2, 10, 1, 0},
+    {8, "QM-C", 47, 1, 5, 0, -1},
+    {9, "QM-D", 87, 2, 10, 1, -1},
+    {10, "QM-E", 167, 4, 20, 3, -1},
+    {13, "QM-F", 47, 1, 5, 0, 1},
+    {14, "QM-G", 87, 2, 10, 1, 1},
+    {15, "QM-H", 167, 4, 20, 3, 1},
+};
+
+} // namespace
+
+const ModelRow *FindModelRow(int code)
+{
+    for (const ModelRow &row : kModels)
+        if (row.code == code)
+            return &row;
+    return nullptr;
+}
+
+void ApplyModelTable()
+{
+    CaptureData.Create(LastBuffer);
+    const ModelRow *row = FindModelRow(ModelCode);
+    if (!row)
+        return;
+    Velmar &main = DefaultForm<Velmar>();
+    main.setCaption(row->name);
+    LastRow = row->lastRow;
+    BoardCount = row->boardCount;
+    ByteGroupCount = row->byteGroupCount;
+    for (int i = 1; i <= row->exportItems; ++i)
+        main.mnuSaveTxtCh[i].setVisible(true);
+}
+
+void SetChannelAvailability()
+{
+    std::memset(ChannelAvailable, 0, sizeof ChannelAvailable);
+    HalvingPrevious = HalvingActive;
+    HalvingActive = 0;
+    const ModelRow *row = FindModelRow(ModelCode);
+    if (row) {
+        for (int n = 0; n < 40 * row->boardCount; ++n)
+            ChannelAvailable[n] = 1;
+        // Channels switched off on each board (counted within the board).
+        int offFrom = 0, offTo = -1, off2From = 0, off2To = -1;
+        switch (ModelCode) {
+        case 6: case 7:
+            if (RateCode == 3) { offFrom = 16; offTo = 31; }
+            break;
+        case 8: case 9: case 10:
+            if (RateCode == 2) { offFrom = 16; offTo = 31; }
+            else if (RateCode == 0) { offFrom = 8; offTo = 31; }
+            break;
+        case 13: case 14: case 15:
+            if (RateCode == 0) { offFrom = 8; offTo = 15; off2From = 24; off2To = 31; }
+            break;
+        default:
+            break;
+        }
+        if (offTo >= offFrom) {
+            HalvingActive = 1;
+            for (int b = 0; b < row->boardCount; ++b) {
+                for (int c = offFrom; c <= offTo; ++c)
+                    ChannelAvailable[40 * b + c] = 0;
+                for (int c = off2From; c <= off2To; ++c)
+                    ChannelAvailable[40 * b + c] = 0;
+            }
+        }
+    }
+    if (HalvingActive != HalvingPrevious)
+        ArrangeChannelRows();
+}
+
+void DemoPattern()
+{
+    uint8_t *set0 = CaptureData.DataSet(0);
+    int v = 40;
+    for (int block = 0; block <= 4096; block += 128) {
+        for (int k = 0; k <= 128; ++k) {
+            const int s = block + k;
+            for (int p = 0; p <= 9; ++p)
+                set0[static_cast<std::size_t>(p) * kPlaneBytes + static_cast<std::size_t>(s + 50 * p)] =
+                    static_cast<uint8_t>(v + p);
+        }
+        ++v;
+    }
+}
+
+int32_t LastBufferForMemory(uint64_t totalBytes, uint32_t loadPercent)
+{
+    const double total = static_cast<double>(totalBytes) / 1048576.0;
+    int32_t last = 1;
+    if (total > 200)
+        last = 3;
+    if (total > 500)
+        last = 9;
+    const double available = total / 100.0 * (100.0 - static_cast<double>(loadPercent));
+    if (available < 64 && last == 3)
+        last = 1;
+    if (available < 400 && last == 9)
+        last = 3;
+    return last;
+}
+
+} // namespace quintar

@@ -1,0 +1,15 @@
+// The view library's exports as the program calls them: bound by name at
+// their first call (core/libcalls.h). Every call of libquintargx.so goes
+// through one of these.
+#pragma once
+
+#include "core/libcalls.h"
+#include "viewlib/quintargx.h"
+
+namespace quintar::gx {
+
+inline lib::LateBound<decltype(::DrawLa)> DrawLa{lib::kGxLibrary, "DrawLa"};
+inline lib::LateBound<decltype(::statedraw)> statedraw{lib::kGxLibrary, "statedraw"};
+inline lib::LateBound<decltype(::GetVbarData)> GetVbarData{lib::kGxLibrary, "GetVbarData"};
+
+} // namespace quintar::gx

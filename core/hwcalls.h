@@ -1,0 +1,13 @@
+// The board access library's exports as the program calls them: bound by
+// name at their first call (core/libcalls.h). Every call of libquintarhw.so
+// goes through one of these.
+#pragma once
+
+#include "core/libcalls.h"
+#include "hw/quintarhw.h"
+
+namespace quintar::hw {
+
+inline lib::LateBound<decltype(::FindBoard1)> FindBoard1{lib::kHwLibrary, "FindBoard1"};
+
+} // namespace quintar::hw

@@ -1,0 +1,53 @@
+// Sample rate: the rate code from the panel's rate scroll bar and the rate
+// list in use, the sample period, and the time and frequency texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quintar {
+
+extern uint8_t RateCode;        // 0 ("500Mhz") .. 33 ("1hz")
+extern uint8_t RatePos;         // position of VScroll5 = entry of the rate list in use
+extern uint8_t RateList;        // 0: Form2.Combo1(0), 1: Form2.Combo1(1)
+extern double SamplePeriod;     // in ns (codes 0-10), us (11-24) or ms (25-33)
+extern double SamplePeriodPs;   // the same period in picoseconds
+
+// Entries of the two rate lists; the item data of an entry is its rate code.
+// List 0 serves models 6 to 10, list 1 models 13 to 15.
+struct RateEntry {
+    const char *text;
+    uint8_t code;
+};
+inline constexpr int kRateList0Count = 26;
+inline constexpr int kRateList1Count = 27;
+extern const RateEntry kRateList0[kRateList0Count];
+extern const RateEntry kRateList1[kRateList1Count];
+
+// Panel text ("500Mhz" .. "1hz") and period (in the band's unit) of a rate
+// code; false for a code without a row (12, 14, 16, 18, 20, above 33).
+bool RateTableRow(int code, const char **panelText, double *period);
+
+// The rate code from VScroll5 and the list in use, and everything that
+// depends on it: channel availability (when the code changed), the memory
+// list, the period, the panel text, the trigger-word boxes, the memory depth
+// and the trigger word table.
+void ApplySampleRate();
+
+// Trigger-word boxes shown at the current channel availability: box k
+// stands for channels 8k+7..8k and is shown when channel 8k (up to LastRow)
+// is available. The panel shows boxes 0 to 2 of board 1, the Parameters
+// window boxes 0 to 4, the trigger dialog all twenty.
+std::array<bool, 20> TriggerWordBoxesShown();
+
+// `count` sample periods as a time text ("8.ns", "2.us", "3.6Ks"), by the
+// band of RateCode; "" outside every range.
+std::string FormatTime(double count);
+// The frequency whose period is `count` sample periods ("500.MHz",
+// "500.mHz"); "" outside every range, for a count or period of 0 and for a
+// code above 35. When `shown` is given it receives the number before it was
+// put into the text (the view window's CalFreq leaves it in its argument).
+std::string FormatFrequency(double count, double *shown = nullptr);
+
+} // namespace quintar

@@ -1,0 +1,47 @@
+// The "Parameters" window: a second face of the main window's parameter
+// panel. Every control stands for a shared setting; its handlers store the
+// setting and mirror it into the panel.
+#pragma once
+
+#include "toolkit/controlarray.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/lists.h"
+#include "toolkit/scrollbar.h"
+
+#include <memory>
+
+namespace quintar {
+
+class Form2 : public tk::Form {
+public:
+    Form2();
+    ~Form2() override;
+
+    tk::ControlArray<tk::TextBox> Text2;          // trigger word 0 of board 1, bytes 0..4
+    std::unique_ptr<tk::ComboBox> Combo7;         // AND / OR
+    std::unique_ptr<tk::ComboBox> Combo2;         // clock source
+    tk::ControlArray<tk::ScrollBar> VScroll2;     // thresholds of board 1
+    tk::ControlArray<tk::Label> Label1;           // their voltages
+    std::unique_ptr<tk::ComboBox> Combo5;         // trigger edge
+    std::unique_ptr<tk::ComboBox> Combo4;         // capture mode
+    tk::ControlArray<tk::ComboBox> Combo3;        // memory depth (element 0)
+    tk::ControlArray<tk::ComboBox> Combo1;        // the two rate lists
+    std::unique_ptr<tk::ComboBox> Combo6;         // trigger delay NO / YES
+    std::unique_ptr<tk::Label> Label3, Label5, Label32, Label33, Label34, Label35, Label6, Label2;
+
+    void Combo1_Click(int index);
+    void Combo2_Click();
+    void Combo3_Click(int index);
+    void Combo4_Click();
+    void Combo5_Click();
+    void Combo6_Click();
+    void Combo7_Click();
+    void VScroll2_Change(int index);
+};
+
+// Lays the Parameters window out for ModelCode, chooses the rate list and
+// updates the channel availability.
+void LayoutParameterWindow();
+
+} // namespace quintar

@@ -1,0 +1,13 @@
+#include "dialogs/trigedit.h"
+
+namespace quintar {
+
+int32_t EditedWord = 0;
+int32_t GroupEditWord = 0;
+int32_t WordGroupSlot[16][4] = {};
+int32_t WordGroupRadix[16] = {};
+std::string WordGroupValue[16][4];
+uint8_t ExtClockTermBytes[16] = {};
+uint8_t ExtClockPolarity = 0;
+
+} // namespace quintar

@@ -1,0 +1,327 @@
+// The simulated machine: USB bridges, parallel ports and the logic-analyser
+// boards behind them, as the platform's device back end.
+//
+// It answers the device calls of platform/device.h the way the hardware does
+// (see sim/README.md for the behaviour and the QUINTAR_SIM grammar), logs every
+// USB request, every port access and every bus cycle, and decodes what the
+// boards latch (latches A to E, the configuration pair, the counter chip, the
+// serial register, the synthesiser words), so that tests can assert on what
+// reached the boards.
+//
+// Tests build a MachineSetup, install it with InstallMachine() and inspect the
+// returned Machine. The program gets one from QUINTAR_SIM through the
+// platform's factory hook.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/export.h"
+
+namespace qsim {
+
+// ------------------------------------------------------------------ set-up
+
+// The boards on one bus (behind a bridge or on a parallel port).
+struct BoardsSetup {
+    int count = 0;              // boards answering: 0, 1, 2 or 4 (3 is allowed too)
+    int generation = 2;         // 1: model codes 1-5, 2: model codes 6-15 (see README)
+    bool directConfig = true;   // register 1 loops bit 0 back to bit 1; pairs 0xE1/0xE0 ... 0xB1/0xB0
+    bool reg1Bit5 = true;       // detection variant bit (register 1 bit 5)
+    bool reg2Bit7 = false;      // detection variant bits (register 2 bits 7 and 6)
+    bool reg2Bit6 = true;
+    bool chainWorks = true;     // register 1 bit 7 follows bit 0 on every board present
+    // Fault: the n-th read (0-based) of register 1 of a board answers bit 1
+    // inverted; -1 never.
+    int loopbackGlitchRead = -1;
+
+    // The boards that answer with board code `code` (1 to 15; 0 = none):
+    // number of boards and variant bits as detection composes the code,
+    // generation 2 from code 6 on, direct configuration on.
+    static BoardsSetup ForCode(int code);
+};
+
+struct BridgeSetup {
+    bool fullSpeed = false;     // request 0x8E answers bit 3 set
+    BoardsSetup boards;
+};
+
+// One entry of the USB device table: "\\.\Geneusb<index>" (driver kind 1) or
+// "\\.\Usbscan<index>" (driver kind 2) opens bridge `bridge` and reports
+// `vendor`/`product` as its identity.
+struct DeviceEntry {
+    int driverKind = 1;
+    int index = 0;
+    uint16_t vendor = 0x05E3;
+    uint16_t product = 0x013C;
+    int bridge = 0;
+};
+
+// A parallel port that is present. Ports not listed read 0xFF.
+struct PortSetup {
+    uint16_t base = 0x378;      // 0x378, 0x278 or 0x3BC
+    bool epp = true;            // EPP address/data registers at base + 3 and + 4
+    BoardsSetup boards;
+};
+
+struct MachineSetup {
+    std::vector<BridgeSetup> bridges;
+    std::vector<DeviceEntry> devices;
+    std::vector<PortSetup> ports;
+    // Whether the process may drive ports (HasPorts, and so the platform
+    // family). Default: when any port is present.
+    std::optional<bool> portAccess;
+
+    // One bridge with boards of `code`, reachable as \\.\Geneusb0 and
+    // \\.\Usbscan0 with the identity 0x05E3/0x013C.
+    static MachineSetup Usb(int code, bool fullSpeed = false);
+    // One port with boards of `code`.
+    static MachineSetup Port(uint16_t base, bool epp, int code);
+    // Nothing at all (no bridge, no port).
+    static MachineSetup Empty();
+};
+
+// Parses a QUINTAR_SIM value (grammar in sim/README.md). On error returns
+// nullopt and, when `error` is given, says why.
+QSYS_API std::optional<MachineSetup> ParseSimConfig(const std::string& text, std::string* error = nullptr);
+
+// ------------------------------------------------------------------- logs
+
+enum class Link : uint8_t { Usb, Epp, Spp };
+
+// Where a bus address lands.
+enum class Target : uint8_t {
+    Register,    // register `reg` of board `board`
+    PairFirst,   // direct configuration pair, first byte (odd address) of `board`
+    PairSecond,  // direct configuration pair, second byte (even address)
+    Pause,       // bridge pair with address 0xF0
+    None,        // nothing answers (reads 0xFF)
+};
+
+struct BusCycle {
+    Link link = Link::Usb;
+    uint16_t port = 0;          // port base, 0 on the bridge
+    uint8_t address = 0;        // bus address
+    Target target = Target::None;
+    int board = -1;
+    int reg = -1;               // 0-15 for Target::Register
+    uint8_t value = 0;
+    bool write = false;
+};
+
+struct UsbEvent {
+    enum Kind : uint8_t { Open, Close, Identity, Request, BulkRead, BulkWrite };
+    Kind kind = Request;
+    int device = -1;            // open device id
+    int driverKind = 0;         // of the table entry
+    int entryIndex = 0;         // device name index of the table entry
+    uint32_t ioctl = 0;         // control code (identity and register requests)
+    uint8_t code = 0;           // request code (low 8 bits of the block)
+    uint8_t length = 0;         // length field (low 8 bits)
+    uint32_t index = 0;         // index field
+    std::vector<uint8_t> data;  // written payload, or the bytes answered
+    uint32_t size = 0;          // bulk transfers: bytes asked for
+    uint32_t done = 0;          // bulk transfers: bytes reported
+    bool ok = true;
+};
+
+struct PortAccess {
+    uint16_t port = 0;
+    uint8_t value = 0;
+    bool out = false;
+};
+
+// What a board latched.
+enum class Unit : uint8_t {
+    LatchA,          // value
+    LatchB,          // value
+    LatchC,          // value
+    LatchD,          // value
+    LatchE,          // value
+    ControlByte,     // value: byte taken into the control-byte latch
+    DataByte,        // value: byte taken into the data-byte latch
+    PairDirect,      // value: first << 8 | second (on the write of the second byte)
+    PairSerial,      // value: first << 8 | second
+    CounterControl,  // value: control word
+    CounterLoad,     // arg: counter 0-2, value: 16-bit count
+    SerialRegister,  // arg: 16-bit target, value: byte
+    SerialFrame,     // a frame that did not carry 24 bits: value = bits seen
+};
+
+struct Latched {
+    int bus = 0;                // bus id (Machine::BusOf...)
+    int board = 0;
+    Unit unit = Unit::LatchA;
+    uint32_t value = 0;
+    uint32_t arg = 0;
+    bool operator==(const Latched&) const = default;
+};
+
+// ------------------------------------------------------------ board state
+
+// A 22-bit synthesiser word shifted in least significant bit first: each
+// clock moves the register one place down and puts the new bit at bit 21.
+struct ShiftWord {
+    uint32_t word = 0;
+    uint32_t bits = 0;          // clocks since power-up
+};
+
+struct CounterState {
+    uint16_t count = 0;
+    uint8_t mode = 0;
+    uint8_t access = 0;         // read/write field of the last control word
+    bool loaded = false;
+    bool highNext = false;      // low byte written, high byte awaited
+    uint8_t low = 0;
+};
+
+struct BoardState {
+    std::array<uint8_t, 16> reg{};          // last byte written to each register
+    uint8_t latchA = 0, latchB = 0;
+    uint8_t latchC = 0, latchD = 0, latchE = 0;
+    uint8_t pairFirst = 0, pairSecond = 0;  // the configuration pair as last latched
+    uint8_t byteShift = 0;                  // shift path clocked by register 6 bit 7
+    uint8_t controlLatch = 0xFF;            // strobes are active low: idle high
+    uint8_t dataLatch = 0;
+    std::array<CounterState, 3> counter{};
+    std::map<uint16_t, uint8_t> serial;     // serial register: target -> last value
+    ShiftWord synthLatchA;                  // clocked by latch A bit 1
+    ShiftWord synthRate;                    // clocked by register 6 bit 2
+    std::deque<uint8_t> reg0Stream;         // bytes register 0 answers, in order
+    uint8_t reg0Idle = 0;                   // register 0 once the stream is used up
+    std::size_t reg1Reads = 0;
+    // decoder state
+    bool pairHeld = false;
+    uint8_t pairHeldByte = 0;
+    uint32_t frameBits = 0;
+    uint32_t frameShift = 0;
+};
+
+class Machine;
+
+// The boards on one bus.
+class QSYS_API Bus {
+public:
+    Bus(Machine* machine, int id, const BoardsSetup& setup);
+
+    const BoardsSetup& setup() const { return setup_; }
+    int id() const { return id_; }
+    BoardState& board(int b) { return boards_.at(static_cast<std::size_t>(b)); }
+
+    // Where `address` lands on this bus (Target::None when no board answers).
+    Target Decode(uint8_t address, int* board, int* reg) const;
+
+    uint8_t Read(Link link, uint16_t port, uint8_t address);
+    void Write(Link link, uint16_t port, uint8_t address, uint8_t value);
+
+private:
+    uint8_t ReadRegister(int b, int r);
+    void WriteRegister(int b, int r, uint8_t v);
+    void SetLatchA(int b, uint8_t v);
+    void SetLatchB(int b, uint8_t v);
+    void ControlByte(int b, uint8_t v);
+    void CounterWrite(int b, int a, uint8_t v);
+    void Note(int b, Unit unit, uint32_t value, uint32_t arg = 0);
+
+    Machine* machine_;
+    int id_;
+    BoardsSetup setup_;
+    std::array<BoardState, 4> boards_{};
+};
+
+// Fault injection on a bridge. Each counter: 0 off, n > 0 the next n times,
+// -1 always.
+struct BridgeFaults {
+    int failDataRead = 0;       // request 0x84 fails
+    int failBulkSetup = 0;      // request 0x82 fails
+    int failBulk = 0;           // ReadFile/WriteFile fails
+    int shortBulk = 0;          // ReadFile/WriteFile moves half the bytes and says so
+    int failIdentity = 0;       // the identity call fails
+    bool brokenLoopback = false;  // status bit 4 stuck at 0
+};
+
+// ---------------------------------------------------------------- machine
+
+class QSYS_API Machine : public qsys::DeviceBackend {
+public:
+    explicit Machine(MachineSetup setup);
+    ~Machine() override;
+
+    // --- DeviceBackend
+    int Open(const std::string& name) override;
+    bool Control(int device, uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize,
+                 uint32_t* returned, const void* writeData) override;
+    bool Read(int device, void* buffer, uint32_t size, uint32_t* done) override;
+    bool Write(int device, const void* buffer, uint32_t size, uint32_t* done) override;
+    void Close(int device) override;
+    bool HasPorts() const override;
+    uint8_t PortIn(uint16_t port) override;
+    void PortOut(uint16_t port, uint8_t value) override;
+
+    // --- inspection
+    const MachineSetup& setup() const { return setup_; }
+    Bus& BridgeBus(int bridge = 0);
+    Bus* PortBus(uint16_t base);              // null when the port is absent
+    BridgeFaults& Faults(int bridge = 0);
+    std::size_t OpenDevices() const;          // devices open now
+    std::size_t OpenAttempts() const { return openAttempts_; }
+
+    std::vector<UsbEvent> usbLog;
+    std::vector<BusCycle> busLog;
+    std::vector<PortAccess> portLog;
+    std::vector<Latched> latched;
+    std::vector<std::string> protocolErrors;
+    bool logBusCycles = true;                 // off for long transfers
+    bool logPorts = true;
+
+    void ClearLogs();
+    // Register requests of the log with request code `code`.
+    std::vector<UsbEvent> Requests(uint8_t code) const;
+    // Bus cycles that reached a register (or pair) of a board, in order.
+    std::vector<BusCycle> BoardCycles() const;
+    // Decoded events of one unit, in order.
+    std::vector<Latched> Events(Unit unit) const;
+
+    // Used by the buses.
+    void LogCycle(const BusCycle& c);
+    void LogLatched(const Latched& l) { latched.push_back(l); }
+    void ProtocolError(const std::string& what);
+
+private:
+    struct Bridge;
+    struct Port;
+    struct OpenDevice {
+        int entry = -1;
+        bool open = false;
+    };
+
+    Bridge* BridgeOf(int device, const DeviceEntry** entry);
+    Port* PortAt(uint16_t port, uint16_t* offset);
+    void ControlWrite(Port& p, uint8_t value);
+
+    MachineSetup setup_;
+    std::vector<std::unique_ptr<Bus>> buses_;
+    std::vector<std::unique_ptr<Bridge>> bridges_;
+    std::vector<std::unique_ptr<Port>> ports_;
+    std::vector<OpenDevice> opens_;
+    std::size_t openAttempts_ = 0;
+};
+
+// Creates a machine from `setup` and installs it as the platform's device
+// back end (replacing any other). Handles open on an earlier back end stay
+// with it.
+QSYS_API std::shared_ptr<Machine> InstallMachine(const MachineSetup& setup);
+
+// The factory the platform calls with the value of QUINTAR_SIM: the machine,
+// or null (with a line on stderr) when the value does not parse.
+QSYS_API std::shared_ptr<qsys::DeviceBackend> MachineFromConfig(const char* config);
+
+}  // namespace qsim

@@ -1,0 +1,331 @@
+#include "toolkit/lists.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace tk {
+
+namespace {
+
+int InsertPos(int index, std::size_t count) {
+    return index < 0 ? static_cast<int>(count) : std::min(index, static_cast<int>(count));
+}
+
+bool ValidIndex(int index, std::size_t count) { return index >= 0 && index < static_cast<int>(count); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- ComboBox
+
+ComboBox::ComboBox(Container& parent, ComboStyle style) : Control(parent, new QComboBox), style_(style) {
+    QComboBox* cb = comboBox();
+    cb->setEditable(style_ != ComboStyle::DropDownList);
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    cb->setMaxVisibleItems(16);
+    syncWidget();
+    QObject::connect(cb, &QComboBox::activated, cb, [this](int i) { onUserPick(i); });
+    if (QLineEdit* le = cb->lineEdit()) {
+        QObject::connect(le, &QLineEdit::textEdited, cb, [this](const QString& t) { onUserEdit(t); });
+    }
+    setForeColor(vbWindowText);
+    setBackColor(vbWindowBackground);
+    attachEvents(cb, false);
+}
+
+ComboBox::~ComboBox() = default;
+
+QComboBox* ComboBox::comboBox() const { return static_cast<QComboBox*>(widget_.data()); }
+
+void ComboBox::syncWidget() {
+    QComboBox* cb = comboBox();
+    if (cb == nullptr) return;
+    syncing_ = true;
+    {
+        const QSignalBlocker block(cb);
+        if (cb->count() != ListCount()) {
+            cb->clear();
+            for (const std::string& s : items_) cb->addItem(ToQString(s));
+        } else {
+            for (int i = 0; i < ListCount(); ++i) cb->setItemText(i, ToQString(items_[static_cast<std::size_t>(i)]));
+        }
+        cb->setCurrentIndex(listIndex_);
+        if (cb->isEditable()) cb->setEditText(ToQString(editText_));
+    }
+    syncing_ = false;
+}
+
+void ComboBox::AddItem(const std::string& text, int index) {
+    const int pos = InsertPos(index, items_.size());
+    items_.insert(items_.begin() + pos, text);
+    data_.insert(data_.begin() + pos, 0);
+    if (listIndex_ >= pos) ++listIndex_;
+    comboBox()->blockSignals(true);
+    comboBox()->insertItem(pos, ToQString(text));
+    comboBox()->blockSignals(false);
+    syncWidget();
+}
+
+void ComboBox::RemoveItem(int index) {
+    if (!ValidIndex(index, items_.size())) return;
+    items_.erase(items_.begin() + index);
+    data_.erase(data_.begin() + index);
+    if (listIndex_ == index) {
+        listIndex_ = -1;
+        if (style_ == ComboStyle::DropDownList) editText_.clear();
+    } else if (listIndex_ > index) {
+        --listIndex_;
+    }
+    comboBox()->blockSignals(true);
+    comboBox()->removeItem(index);
+    comboBox()->blockSignals(false);
+    syncWidget();
+}
+
+void ComboBox::Clear() {
+    items_.clear();
+    data_.clear();
+    listIndex_ = -1;
+    editText_.clear();
+    syncWidget();
+}
+
+std::string ComboBox::List(int index) const {
+    return ValidIndex(index, items_.size()) ? items_[static_cast<std::size_t>(index)] : std::string();
+}
+
+void ComboBox::setList(int index, const std::string& text) {
+    if (!ValidIndex(index, items_.size())) return;
+    items_[static_cast<std::size_t>(index)] = text;
+    if (index == listIndex_) editText_ = text;
+    syncWidget();
+}
+
+int32_t ComboBox::ItemData(int index) const {
+    return ValidIndex(index, data_.size()) ? data_[static_cast<std::size_t>(index)] : 0;
+}
+
+void ComboBox::setItemData(int index, int32_t d) {
+    if (ValidIndex(index, data_.size())) data_[static_cast<std::size_t>(index)] = d;
+}
+
+void ComboBox::setListIndex(int index) {
+    if (index < -1 || index >= ListCount()) return;
+    if (index == listIndex_) return;
+    listIndex_ = index;
+    editText_ = List(index);
+    syncWidget();
+    Fire(Click);
+}
+
+std::string ComboBox::Text() const {
+    if (style_ == ComboStyle::DropDownList) return List(listIndex_);
+    return editText_;
+}
+
+void ComboBox::setText(const std::string& text) {
+    if (style_ == ComboStyle::DropDownList) {
+        for (int i = 0; i < ListCount(); ++i) {
+            if (QString::compare(ToQString(items_[static_cast<std::size_t>(i)]), ToQString(text), Qt::CaseInsensitive) ==
+                0) {
+                setListIndex(i);
+                return;
+            }
+        }
+        return;
+    }
+    if (text == editText_) return;
+    editText_ = text;
+    syncWidget();
+    Fire(Change);
+}
+
+void ComboBox::onUserPick(int index) {
+    if (syncing_ || !ValidIndex(index, items_.size())) return;
+    listIndex_ = index;
+    editText_ = List(index);
+    syncWidget();
+    Fire(Click);
+}
+
+void ComboBox::onUserEdit(const QString& t) {
+    if (syncing_) return;
+    const std::string s = FromQString(t);
+    if (s == editText_) return;
+    editText_ = s;
+    Fire(Change);
+}
+
+void ComboBox::simulatePick(int index) {
+    QComboBox* cb = comboBox();
+    if (!ValidIndex(index, items_.size())) return;
+    // As the drop-down does: the current index moves, then activated.
+    cb->setCurrentIndex(index);
+    emit cb->activated(index);
+}
+
+void ComboBox::simulateTyping(const std::string& text) {
+    QComboBox* cb = comboBox();
+    if (QLineEdit* le = cb->lineEdit()) {
+        for (char c : text) {
+            const QString s(QChar(static_cast<char16_t>(static_cast<unsigned char>(c))));
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s);
+            QCoreApplication::sendEvent(le, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, s);
+            QCoreApplication::sendEvent(le, &release);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- ListBox
+
+ListBox::ListBox(Container& parent) : Control(parent, new QListWidget) {
+    QListWidget* lw = listWidget();
+    lw->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this](int row) { onUserRow(row); });
+    setForeColor(vbWindowText);
+    setBackColor(vbWindowBackground);
+    attachEvents(lw, false);
+    attachExtra(lw->viewport());
+}
+
+ListBox::~ListBox() = default;
+
+QListWidget* ListBox::listWidget() const { return static_cast<QListWidget*>(widget_.data()); }
+
+void ListBox::syncWidget() {
+    QListWidget* lw = listWidget();
+    if (lw == nullptr) return;
+    syncing_ = true;
+    {
+        const QSignalBlocker block(lw);
+        if (lw->count() != ListCount()) {
+            lw->clear();
+            for (const std::string& s : items_) lw->addItem(ToQString(s));
+        } else {
+            for (int i = 0; i < ListCount(); ++i) lw->item(i)->setText(ToQString(items_[static_cast<std::size_t>(i)]));
+        }
+        lw->setCurrentRow(listIndex_);
+        if (listIndex_ < 0) lw->clearSelection();
+    }
+    syncing_ = false;
+    lw->viewport()->update();
+}
+
+void ListBox::AddItem(const std::string& text, int index) {
+    const int pos = InsertPos(index, items_.size());
+    items_.insert(items_.begin() + pos, text);
+    data_.insert(data_.begin() + pos, 0);
+    if (listIndex_ >= pos) ++listIndex_;
+    listWidget()->blockSignals(true);
+    listWidget()->insertItem(pos, ToQString(text));
+    listWidget()->blockSignals(false);
+    syncWidget();
+}
+
+void ListBox::RemoveItem(int index) {
+    if (!ValidIndex(index, items_.size())) return;
+    items_.erase(items_.begin() + index);
+    data_.erase(data_.begin() + index);
+    if (listIndex_ == index) listIndex_ = -1;
+    else if (listIndex_ > index) --listIndex_;
+    listWidget()->blockSignals(true);
+    delete listWidget()->takeItem(index);
+    listWidget()->blockSignals(false);
+    syncWidget();
+}
+
+void ListBox::Clear() {
+    items_.clear();
+    data_.clear();
+    listIndex_ = -1;
+    syncWidget();
+}
+
+std::string ListBox::List(int index) const {
+    return ValidIndex(index, items_.size()) ? items_[static_cast<std::size_t>(index)] : std::string();
+}
+
+void ListBox::setList(int index, const std::string& text) {
+    if (!ValidIndex(index, items_.size())) return;
+    items_[static_cast<std::size_t>(index)] = text;
+    syncWidget();
+}
+
+int32_t ListBox::ItemData(int index) const {
+    return ValidIndex(index, data_.size()) ? data_[static_cast<std::size_t>(index)] : 0;
+}
+
+void ListBox::setItemData(int index, int32_t d) {
+    if (ValidIndex(index, data_.size())) data_[static_cast<std::size_t>(index)] = d;
+}
+
+void ListBox::setListIndex(int index) {
+    if (index < -1 || index >= ListCount()) return;
+    if (index == listIndex_) return;
+    listIndex_ = index;
+    syncWidget();
+    Fire(Click);
+}
+
+int ListBox::TopIndex() const {
+    QListWidget* lw = listWidget();
+    const QModelIndex i = lw->indexAt(QPoint(2, 2));
+    return i.isValid() ? i.row() : 0;
+}
+
+void ListBox::setTopIndex(int index) {
+    if (!ValidIndex(index, items_.size())) return;
+    listWidget()->scrollToItem(listWidget()->item(index), QAbstractItemView::PositionAtTop);
+}
+
+void ListBox::onUserRow(int row) {
+    if (syncing_ || !ValidIndex(row, items_.size())) return;
+    changedDuringPress_ = true;
+    listIndex_ = row;
+    Fire(Click);
+}
+
+bool ListBox::handleEvent(QObject* o, QEvent* e) {
+    QListWidget* lw = listWidget();
+    if (lw != nullptr && o == lw->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            rowAtPress_ = listIndex_;
+            changedDuringPress_ = false;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QModelIndex idx = lw->indexAt(me->position().toPoint());
+            // A click on the entry that was already selected: a pick again.
+            if (me->button() == Qt::LeftButton && idx.isValid() && !changedDuringPress_ && idx.row() == rowAtPress_ &&
+                rowAtPress_ == listIndex_) {
+                EventSource::handleEvent(o, e);
+                Fire(Click);
+                rowAtPress_ = -2;
+                return false;
+            }
+            rowAtPress_ = -2;
+        }
+    }
+    return EventSource::handleEvent(o, e);
+}
+
+void ListBox::simulatePick(int index) {
+    QListWidget* lw = listWidget();
+    if (!ValidIndex(index, items_.size())) return;
+    lw->scrollToItem(lw->item(index));
+    const QPointF at = lw->visualItemRect(lw->item(index)).center();
+    QWidget* vp = lw->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &release);
+}
+
+}  // namespace tk

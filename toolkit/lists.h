@@ -1,0 +1,111 @@
+// Combo boxes and list boxes.
+//
+//  - Clear, AddItem and RemoveItem run nothing. After Clear the selection is
+//    -1; AddItem never selects an entry (an entry that was selected stays
+//    selected, its index moving with an insert before it); removing the
+//    selected entry leaves -1.
+//  - A user's pick of an entry runs Click, even when it picks the entry that
+//    is already selected.
+//  - Writing ListIndex from code runs Click when the index changes (-1
+//    included); an index outside -1..ListCount-1 is ignored.
+//  - ComboBox Change: the user typed into, or code wrote Text of, an
+//    editable combo box and its text changed.
+#pragma once
+
+#include "toolkit/base.h"
+
+class QComboBox;
+class QListWidget;
+
+namespace tk {
+
+enum class ComboStyle { DropDownCombo = 0, SimpleCombo = 1, DropDownList = 2 };
+
+class ComboBox : public Control {
+public:
+    ComboBox(Container& parent, ComboStyle style = ComboStyle::DropDownCombo);
+    ~ComboBox() override;
+
+    // index < 0 appends; otherwise inserts before `index` (clamped).
+    void AddItem(const std::string& text, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const { return static_cast<int>(items_.size()); }
+    std::string List(int index) const;  // "" outside the list
+    void setList(int index, const std::string& text);
+    int32_t ItemData(int index) const;  // 0 outside the list
+    void setItemData(int index, int32_t data);
+
+    int ListIndex() const { return listIndex_; }
+    void setListIndex(int index);
+    // The edit text (editable styles) or the selected entry's text.
+    std::string Text() const;
+    // Editable styles: sets the edit text (Change when it differs). Drop-down
+    // list: selects the entry with this text (as a ListIndex write); a text
+    // that is no entry is ignored.
+    void setText(const std::string& text);
+
+    std::function<void()> Change;
+
+    ComboStyle style() const { return style_; }
+    QComboBox* comboBox() const;
+
+    // Test hooks: a user's pick of entry `index` from the drop-down, and
+    // typing into the edit field (editable styles).
+    void simulatePick(int index);
+    void simulateTyping(const std::string& text);
+
+private:
+    void syncWidget();
+    void onUserPick(int index);
+    void onUserEdit(const QString& text);
+
+    ComboStyle style_;
+    std::vector<std::string> items_;
+    std::vector<int32_t> data_;
+    int listIndex_ = -1;
+    std::string editText_;
+    bool syncing_ = false;
+};
+
+class ListBox : public Control {
+public:
+    explicit ListBox(Container& parent);
+    ~ListBox() override;
+
+    void AddItem(const std::string& text, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const { return static_cast<int>(items_.size()); }
+    std::string List(int index) const;
+    void setList(int index, const std::string& text);
+    int32_t ItemData(int index) const;
+    void setItemData(int index, int32_t data);
+
+    int ListIndex() const { return listIndex_; }
+    void setListIndex(int index);
+    std::string Text() const { return List(listIndex_); }
+    int TopIndex() const;
+    void setTopIndex(int index);
+
+    QListWidget* listWidget() const;
+
+    // Test hook: a mouse click on entry `index` (press and release on it).
+    void simulatePick(int index);
+
+protected:
+    bool handleEvent(QObject* o, QEvent* e) override;
+
+private:
+    void syncWidget();
+    void onUserRow(int row);
+
+    std::vector<std::string> items_;
+    std::vector<int32_t> data_;
+    int listIndex_ = -1;
+    bool syncing_ = false;
+    int rowAtPress_ = -2;
+    bool changedDuringPress_ = false;
+};
+
+}  // namespace tk

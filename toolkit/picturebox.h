@@ -1,0 +1,103 @@
+// Picture box: a drawing surface backed by a QImage, with the design's
+// drawing methods and a C drawing context (hDC) for the view library.
+//
+// Coordinates of the methods and of CurrentX/CurrentY are in the picture's
+// own ScaleMode, chosen at construction. Lines (Line, hDC line_to) leave
+// out their end point and use the shared rasteriser. Text uses a fixed-pitch
+// font with a cell of at most 7 x 13 pixels, drawn from its top-left corner.
+#pragma once
+
+#include "platform/dc.h"
+#include "toolkit/base.h"
+
+#include <QFont>
+#include <QImage>
+
+namespace tk {
+
+namespace detail {
+class SurfaceWidget;
+}
+
+class PictureBox : public Control, public Container {
+public:
+    PictureBox(Container& parent, tk::ScaleMode mode);
+    ~PictureBox() override;
+
+    QWidget* surface() const override;
+
+    // Writing BackColor clears the picture to the new colour.
+    void setBackColor(uint32_t c);
+    uint32_t BackColor() const { return Control::BackColor(); }
+
+    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 transparent,
+    // 6 inside solid. Patterns apply to lines one pixel wide.
+    int DrawStyle() const { return drawStyle_; }
+    void setDrawStyle(int s) { drawStyle_ = s; }
+    int DrawWidth() const { return drawWidth_; }
+    void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
+    double CurrentX() const { return curX_; }
+    double CurrentY() const { return curY_; }
+    void setCurrentX(double x) { curX_ = x; }
+    void setCurrentY(double y) { curY_ = y; }
+    // Print fills the text's cell with BackColor first when false.
+    bool FontTransparent() const { return fontTransparent_; }
+    void setFontTransparent(bool t) { fontTransparent_ = t; }
+
+    // Inner size in the picture's unit.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    // Fills the picture with BackColor; CurrentX = CurrentY = 0.
+    void Cls();
+    // Draws `text` at CurrentX/CurrentY. endLine: CurrentX := 0 and CurrentY
+    // moves down one text line (the design's Print "text"); otherwise
+    // CurrentX moves past the text (Print "text";).
+    void Print(const std::string& text, bool endLine = true);
+    // Moves CurrentX to text column `column` (1 is the left edge), first
+    // ending the line when CurrentX is already past it (the design's Tab(n)).
+    void Tab(int column);
+    // A line from (x1, y1) towards (x2, y2) in `color` (ForeColor when
+    // omitted), with DrawStyle and DrawWidth; CurrentX/Y := (x2, y2).
+    void Line(double x1, double y1, double x2, double y2);
+    void Line(double x1, double y1, double x2, double y2, uint32_t color);
+    // A rectangle outline, or filled (the design's Line ... , B / BF).
+    void Box(double x1, double y1, double x2, double y2, uint32_t color, bool filled);
+    void PSet(double x, double y);
+    void PSet(double x, double y, uint32_t color);
+    // The colour at (x, y); 0xFFFFFFFF outside the picture.
+    uint32_t Point(double x, double y) const;
+    double TextWidth(const std::string& text) const;
+    double TextHeight(const std::string& text = "X") const;
+
+    // The drawing context: ForeColor is the pen and text colour, DrawStyle
+    // and DrawWidth the pen; text is transparent.
+    QxDc* hDC() { return &dc_; }
+
+    const QImage& image() const { return image_; }
+    // The font of Print and text_out.
+    static QFont DrawFont();
+
+private:
+    static void DcSetPixel(void* self, int32_t x, int32_t y, uint32_t c);
+    static void DcMoveTo(void* self, int32_t x, int32_t y);
+    static void DcLineTo(void* self, int32_t x, int32_t y);
+    static void DcTextOut(void* self, int32_t x, int32_t y, const char* bytes, int32_t count);
+
+    detail::SurfaceWidget* surfaceWidget() const;
+    void fitImage();
+    void changed();
+    void drawText(int x, int y, const QString& text, bool transparent);
+    void linePx(int x0, int y0, int x1, int y1, uint32_t color);
+
+    QImage image_;
+    QFont font_;
+    int drawStyle_ = 0;
+    int drawWidth_ = 1;
+    double curX_ = 0, curY_ = 0;
+    bool fontTransparent_ = true;
+    int32_t dcX_ = 0, dcY_ = 0;
+    QxDc dc_{};
+};
+
+}  // namespace tk

@@ -1,0 +1,118 @@
+/* libquintargx.so: the view library.
+ *
+ * Timing-row drawing, the state listing, row levels at a cursor, the pattern
+ * search and the data file, all working on the sample planes the program
+ * owns. Nothing here keeps state between calls or allocates memory that is
+ * handed back.
+ *
+ * Sample planes: one data set is 24 planes of 0x40000 bytes, plane p at
+ * p * 0x40000 bytes after plane 0; byte s of a plane is sample s, bit j of it
+ * one channel. Every sample read stays inside the data set whose plane 0 is
+ * passed; a sample outside it (a negative sample number, or a byte past the
+ * 24th plane) reads as 0.
+ *
+ * Layout code (the rate code): 0 reads channel n from plane n/8 + n/40
+ * (six planes per board), any other value from plane n/8 (five per board).
+ *
+ * The program loads the library by name and calls these functions through
+ * pointers typed with decltype of the declarations below.
+ */
+#ifndef QUINTAR_VIEWLIB_QUINTARGX_H
+#define QUINTAR_VIEWLIB_QUINTARGX_H
+
+#include <stdint.h>
+
+#include "platform/dc.h"
+
+/* The library is built with hidden visibility; these are its only exports. */
+#define QUINTARGX_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Draws one display row of a timing view.
+ *  dc            drawing context; lines use its current pen, texts its font
+ *  plane         plane holding the channel (channel rows)
+ *  firstSample   sample shown at pixel 0
+ *  bit           bit of the channel in its plane, 0..7 (channel rows)
+ *  zoom          0..5: 50, 20, 10, 5, 2, 1 pixels per sample;
+ *                6..12: 2, 5, 10, 20, 50, 100, 200 samples per pixel
+ *  bufferInfo    the data set's column; element 3 is the pixel shift
+ *  heightCode    level step S = heightCode + 6
+ *  color         colour (0x00BBGGRR) of single pixels set by the call
+ *  width         pixels to draw, at most 2800 (more is clamped)
+ *  top           y of the row's top
+ *  layout        rate code: 0 six planes per board, else five (group rows)
+ *  conditionBits mnemonic conditions, byte i + 24e + 6144t
+ *  groupBase, groupTopBit, groupChannel  the 30 group tables
+ *  rowCode       0..29 a group, 30 and above the channel given by plane/bit
+ *  mnemonicChars mnemonic texts, 8 bytes at 2048t + 8e
+ *  planes        plane 0 of the data set
+ * modelCode, hardwareRecord, stateBlock, stateSymbol, stateColumnHidden,
+ * stateValue and stateBits are accepted and not used. */
+QUINTARGX_API void DrawLa(QxDc *dc, const uint8_t *plane, int32_t firstSample, int32_t bit,
+                          uint8_t zoom, const int32_t *bufferInfo, int8_t heightCode,
+                          uint32_t color, int16_t width, int16_t top, uint8_t layout,
+                          const uint8_t *modelCode, const int32_t *hardwareRecord,
+                          const uint8_t *stateBlock, const uint8_t *conditionBits,
+                          const int32_t *stateSymbol, const int32_t *stateColumnHidden,
+                          const int32_t *groupBase, const int32_t *groupTopBit,
+                          const int32_t *groupChannel, const uint8_t *stateValue,
+                          const uint8_t *stateBits, const uint8_t *rowCode,
+                          const uint8_t *mnemonicChars, const uint8_t *planes);
+
+/* Decodes 20 samples from firstSample on for the state listing:
+ * stateValue (4 bytes per group and line, k + 4g + 120m, least significant
+ * first), stateBits ('1'/'0' per member bit, i + 32g + 960m; bits above the
+ * top bit untouched) and stateSymbol (g + 30m, mnemonic groups only: the
+ * matching entry or 1000). Returns 0. */
+QUINTARGX_API int32_t statedraw(uint8_t layout, const uint8_t *modelCode, int32_t firstSample,
+                                const int32_t *hardwareRecord, const uint8_t *stateBlock,
+                                const uint8_t *conditionBits, int32_t *stateSymbol,
+                                const int32_t *stateColumnHidden, const int32_t *groupBase,
+                                const int32_t *groupTopBit, const int32_t *groupChannel,
+                                uint8_t *stateValue, uint8_t *stateBits, const uint8_t *planes,
+                                const uint8_t *plane1, const uint8_t *plane2);
+
+/* Level (0 or 1) of each of the 168 display rows at one sample: group rows
+ * and codes naming no channel (190 and above) give 0. Returns 0. */
+QUINTARGX_API int32_t GetVbarData(const uint8_t *rowCodes, uint8_t layout, uint8_t modelCode,
+                                  const uint8_t *planes, const uint8_t *plane1,
+                                  const uint8_t *plane2, const uint8_t *plane3,
+                                  const uint8_t *plane4, int32_t sample, uint8_t *levels,
+                                  const uint8_t *unusedTable);
+
+/* Searches forwards (direction 0) or backwards from record[cursor] for a
+ * sample matching the 40-bit value/don't-care mask of every compared board
+ * (four for model codes 10 and 15, two for 7, 9 and 14, else one), wrapping
+ * at length - 1. pattern: per board b, words 4b..4b+3 = value D23-D0,
+ * value D39-D24, mask D23-D0, mask D39-D24 (mask bit 1 = don't care).
+ * *triggerOffset is added to every position read. Writes record[3] = the
+ * match or the start, record[4] / record[5] = board 1's D23-D0 / D39-D24 at
+ * that position, record[6] = the model code. Returns the model code. */
+QUINTARGX_API int32_t SearchVdata(uint8_t layout, uint8_t modelCode, const uint8_t *planes,
+                                  const uint8_t *plane1, const uint8_t *plane2,
+                                  const uint8_t *plane3, const uint8_t *plane4,
+                                  const int32_t *pattern, uint8_t cursor, uint8_t direction,
+                                  const int32_t *triggerOffset, int32_t *record, int32_t length);
+
+/* Writes the data file: `length` bytes of each plane, 24 planes for the
+ * four-board configurations 10 and 15, else 12; bytes past the data set are
+ * written as 0. Returns 0 on success, non-zero when the file could not be
+ * created or written. */
+QUINTARGX_API int32_t vc_savedata(const uint8_t *planes, int32_t length, const char *path,
+                                  int32_t config);
+
+/* Reads block `plane` (bytes plane * length onwards) of the data file into
+ * destination; a short file leaves the rest of the destination as it was.
+ * Returns 0 on success, non-zero (destination untouched) when the file
+ * cannot be opened or positioned. */
+QUINTARGX_API int32_t vc_loaddata(uint8_t *destination, int32_t length, const char *path,
+                                  int32_t plane);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

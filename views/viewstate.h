@@ -1,0 +1,50 @@
+// Shared state of the timing views: the view windows, the view each event
+// works on, per-view positions, zoom and display rows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quintar {
+
+class form1;
+
+inline constexpr int kViewSlots = 20;   // TimingViews(0 To 19)
+inline constexpr int kViews = 10;       // views 0..9 of the per-view tables
+inline constexpr int kRows = 168;       // display rows 0..167 of a view
+
+// The view windows; element v is the window of view v (child or top-level).
+// Created at start-up and kept until the process ends.
+extern form1 *TimingViews[kViewSlots];
+extern int32_t CurView;                 // the view an event works on
+extern int32_t ViewLoopIndex;           // loop counter of the view loops
+
+extern int32_t ViewBuffer[kViewSlots];  // data set shown by each view
+// Per view: 0 cursor A, 1 cursor B, 2 cursor T, 3 first shown sample,
+// 4 and 5 value positions, 6 first shown row, 7 trigger delay, 8 shown row span.
+extern int32_t ViewPos[kViewSlots][9];
+extern int32_t ViewPosPrev[kViewSlots][4];
+extern uint8_t ViewZoom[kViewSlots];        // zoom list index 0..12
+extern float PixelsPerSample[kViewSlots];
+extern uint8_t ZoomAnchor[kViewSlots];      // 0 A, 1 B, 2 T, 3 screen, 4 cursors into the window
+extern std::string ViewShown[kViewSlots];   // "True"/"False": the view's Timing menu check
+extern double LastDataTime[kViewSlots];
+// Per data set: element 0 the trigger offset added when drawing, 3 a pixel shift.
+extern int32_t BufferInfo[kViews][4];
+
+// Display rows, element [v][r]: row r of view v.
+extern uint8_t TrackSource[kViews][kRows];   // 0..29 a group, 30 + n channel n
+extern std::string TrackName[kViews][kRows];
+extern uint8_t TrackHeight[kViews][kRows];   // 0..5: rows of 4 x code + 18 pixels
+extern uint8_t TrackHidden[kViews][kRows];
+
+extern uint8_t ScrollGuard;     // 0 idle, 99 screen written, 55 cursor handled, 33 drag
+extern uint8_t Dragging;
+extern int32_t DragMoveCount;
+extern int32_t DrawWidth;
+extern int32_t RowY;
+extern uint8_t Persistence;     // 255 while "&Persistence" is checked
+extern uint8_t RowBitsT[169], RowBitsA[169], RowBitsB[169];
+
+} // namespace quintar
