@@ -20,13 +20,20 @@ uint8_t DepthCode = 0;
 int32_t DepthStep = 0;
 int32_t DepthUnit = 0;
 
+namespace {
+
+// Models 6 and 7 have the short memory: 32k at position 1 and no 256k.
+bool ShortMemoryModel() { return ModelCode == 6 || ModelCode == 7; }
+
+} // namespace
+
 void RebuildMemoryDepthList()
 {
     Velmar &main = DefaultForm<Velmar>();
     tk::ComboBox &list = DefaultForm<Form2>().Combo3[0];
     int p = main.VScroll4->Value();
     list.Clear();
-    if (ModelCode == 6 || ModelCode == 7) {
+    if (ShortMemoryModel()) {
         if (RateCode == 3) {
             list.AddItem("16k");
             list.AddItem("64k");
@@ -58,55 +65,75 @@ void ApplyMemoryDepth()
     DepthStep = 2;
     int32_t scrollStep = 4;
     const int32_t delayStep = 10240;
-    const char *text = "8k";
-    int32_t k = 8;
-    int32_t margin = 32;
     const int position = main.VScroll4->Value();
-    if (position == 1) {
-        if (RateList == 1) {
-            text = "128k", k = 128, margin = 32;
-            scrollStep *= 128;
+    const char *text = nullptr;
+    int32_t k = 0;
+    int32_t margin = 32;
+    if (position == 0 || position == 2) {
+        if (position == 0) {
+            text = "8k", k = 8, margin = 32;
+            Depth = 0, DepthIndex = 0, DepthCode = 8, DepthStep = 2;
+            scrollStep *= 2;
         } else {
+            text = "256k", k = 256, margin = 32;
+            Depth = 3, DepthIndex = 3, DepthCode = 12, DepthStep = 64;
+            scrollStep *= 128;
+        }
+    } else if (position == 1) {
+        // The length follows the model family, so that it always agrees
+        // with the list RebuildMemoryDepthList offers (models 8 to 10 have
+        // the long memory while they use rate list 0).
+        if (ShortMemoryModel()) {
             text = "32k", k = 32, margin = 32;
             scrollStep *= 32;
+        } else {
+            text = "128k", k = 128, margin = 32;
+            scrollStep *= 128;
         }
         Depth = 1, DepthIndex = 1, DepthCode = 11, DepthStep = 64;
-        if (RateCode == 0)
-            text = "512k", k = 512, margin = 32;
-        if ((ModelCode == 6 || ModelCode == 7) && RateCode == 3)
-            text = "64k", k = 64, margin = 128;
-    } else if (position == 2) {
-        text = "256k", k = 256, margin = 32;
-        Depth = 3, DepthIndex = 3, DepthCode = 12, DepthStep = 64;
-        scrollStep *= 128;
-    } else {
-        Depth = 0, DepthIndex = 0, DepthCode = 8, DepthStep = 2;
-        scrollStep *= 2;
-        if (RateCode == 0)
-            text = "32k", k = 32, margin = 128;
-        if ((ModelCode == 6 || ModelCode == 7) && RateCode == 3)
-            text = "16k", k = 16, margin = 64;
     }
-    main.Text4->setText(text);
-    ABuflen = DepthUnit * k;
-    LastCursorPos = ABuflen - margin;
+    if (RateCode == 0 && position == 0)
+        text = "32k", k = 32, margin = 128;
+    if (RateCode == 0 && position == 1)
+        text = "512k", k = 512, margin = 32;
+    if (ShortMemoryModel() && RateCode == 3 && position == 0)
+        text = "16k", k = 16, margin = 64;
+    if (ShortMemoryModel() && RateCode == 3 && position == 1)
+        text = "64k", k = 64, margin = 128;
+    if (text) {
+        main.Text4->setText(text);
+        ABuflen = DepthUnit * k;
+        LastCursorPos = ABuflen - margin;
+    }
 
+    // The shown views: positions beyond the new length go back to the
+    // start; the scroll bars take the new range.
     const int32_t saved = CurView;
-    for (int v = 0; v <= LastBuffer && v < kViewSlots; ++v) {
+    const int32_t barMax = LastCursorPos - 1;
+    for (int v = 0; v <= LastBuffer && v < kViews; ++v) {
         if (!main.munTiming[v].Checked() || !TimingViews[v])
             continue;
         CurView = v;
         form1 &w = *TimingViews[v];
-        if (ViewPos[v][0] > LastCursorPos)
-            ViewPos[v][0] = 30;
-        if (ViewPos[v][1] > LastCursorPos)
-            ViewPos[v][1] = 90;
-        if (ViewPos[v][2] > LastCursorPos)
-            ViewPos[v][2] = 60;
-        if (ViewPos[v][3] > LastCursorPos)
-            ViewPos[v][3] = 0;
+        static const int32_t kReset[4] = {30, 90, 60, 0};
+        for (int c = 0; c < 4; ++c) {
+            if (ViewPos[v][c] > LastCursorPos)
+                ViewPos[v][c] = kReset[c];
+            // A position on LastCursorPos itself takes the bar's last value,
+            // so that position, label and bar agree.
+            if (ViewPos[v][c] > barMax)
+                ViewPos[v][c] = barMax;
+        }
+        tk::ScrollBar *bars[4] = {w.HScroll3.get(), w.HScroll5.get(), w.HScroll6.get(), w.HScroll1.get()};
+        for (int c = 0; c < 4; ++c) {
+            // A bar beyond the new range gets its position first: a bar
+            // pulled to its end would run its change handler, which would
+            // take the end for the position.
+            if (bars[c]->Value() > barMax)
+                bars[c]->setValue(ViewPos[v][c]);
+        }
         for (tk::ScrollBar *s : {w.HScroll1.get(), w.HScroll3.get(), w.HScroll5.get(), w.HScroll6.get()}) {
-            s->setMax(LastCursorPos - 1);
+            s->setMax(barMax);
             s->setLargeChange(scrollStep);
         }
         w.HScroll7->setLargeChange(delayStep);

@@ -1,6 +1,13 @@
 // Memory depth and capture mode: the capture length from the panel's memory
 // scroll bar, the views' scroll ranges that follow it, and the capture-mode
 // text of the panel.
+//
+// What a memory position means depends on the model family and the rate
+// code:
+//   position 0: "8k"; "32k" at rate code 0; "16k" on models 6/7 at code 3
+//   position 1: "32k" on models 6/7, "128k" on the others; "512k" at rate
+//               code 0; "64k" on models 6/7 at code 3
+//   position 2: "256k" (not offered on models 6/7 nor at rate code 0)
 #pragma once
 
 #include <cstdint>
@@ -12,12 +19,18 @@ extern uint8_t Depth;           // memory variant 0, 1 or 3 (saved as "Depth")
 extern int32_t DepthIndex;      // the same, handed to the capture calls
 extern uint8_t DepthCode;       // highest zoom index at this depth: 8, 11 or 12
 extern int32_t DepthStep;       // 2 at position 0, 64 at 1 and 2
-extern int32_t DepthUnit;       // 1024
+extern int32_t DepthUnit;       // 1024, the samples of one "k"
 
-// Rebuilds the Parameters window's memory list for the model and rate code
-// and puts the memory position back into it and into VScroll4.
+// Rebuilds the Parameters window's memory list Combo3(0) for ModelCode and
+// RateCode, sets VScroll4's range, and puts the memory position back into
+// the list (its click handler runs unless BusyFill is 33) and into
+// VScroll4; a position the shorter list lacks becomes 1. Used after every
+// rate change and when loaded settings are applied.
 void RebuildMemoryDepthList();
+// ABuflen, LastCursorPos and the depth values from VScroll4's position;
+// the shown views' cursors, scroll ranges and labels follow.
 void ApplyMemoryDepth();
+// Text3 := "Single", "Normal" or "Auto" by CaptureMode.
 void ShowCaptureMode();
 
 } // namespace quintar

@@ -12,8 +12,11 @@ double VoltScale = 0;
 double ThresholdOffset = 0;
 int32_t VoltDivisor = 0;
 
-namespace {
-constexpr double kOutputStep = 15100000.0 / 255.0 * 2.45 / 3.1;
+LevelScale LevelScaleFor(uint8_t laneMode)
+{
+    if (laneMode == 0)
+        return {136, 15100000.0 / 255.0 * 2.45 / 3.1, 39, 104};
+    return {128, 50000, 0, 255};
 }
 
 std::string ThresholdVoltageText(int position, double zero, double scale)
@@ -28,29 +31,24 @@ void InitThresholdScroll() { DefaultForm<Form2>().VScroll2[0].setValue(Threshold
 
 void ShowThresholdVoltage(int g)
 {
+    if (g < 0 || g > 2)
+        return;
     Form2 &params = DefaultForm<Form2>();
     Velmar &main = DefaultForm<Velmar>();
+    // A range change that moves a bar runs its change handler, which may
+    // come back here; the working values are therefore set afresh below.
+    const LevelScale group = LevelScaleFor(PodMode[2 * g]);
     tk::ScrollBar &bar = params.VScroll2[g];
-    // The board mode dialog's level bar g takes the same range once that
-    // dialog exists.
-    if (PodMode[2 * g] == 0) {
-        ThresholdOffset = 136;
-        VoltScale = kOutputStep;
-        bar.setMax(104);
-        bar.setMin(39);
-    } else {
-        VoltScale = 50000;
-        ThresholdOffset = 128;
-        bar.setMax(255);
-        bar.setMin(0);
-    }
-    if (PodMode[0] == 0) {
-        main.VScroll1->setMax(104);
-        main.VScroll1->setMin(39);
-    } else {
-        main.VScroll1->setMax(255);
-        main.VScroll1->setMin(0);
-    }
+    bar.setMax(group.max);
+    bar.setMin(group.min);
+    // The board mode dialog gives its level bar g the same range
+    // (LevelScaleFor) when it shows the levels.
+    const LevelScale lane0 = LevelScaleFor(PodMode[0]);
+    main.VScroll1->setMax(lane0.max);
+    main.VScroll1->setMin(lane0.min);
+
+    ThresholdOffset = group.zero;
+    VoltScale = group.step;
     VoltDivisor = 1000;
     const std::string text = ThresholdVoltageText(params.VScroll2[g].Value(), ThresholdOffset, VoltScale);
     params.Label1[g].setCaption(text);

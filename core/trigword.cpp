@@ -1,7 +1,6 @@
 #include "core/trigword.h"
 
-#include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 #include "app/velmar.h"
 #include "core/capture.h"
@@ -20,23 +19,27 @@ std::string TriggerEdgeText;
 
 void BuildTriggerWordTable()
 {
-    std::string text;
-    text.reserve(kTriggerPatternBytes);
+    // Word w, board b: 46 bytes at 184w + 46b; byte group k at 36 - 9k,
+    // eight channels highest first, then 'x' ("xx" after group 0).
     for (int w = 0; w < 16; ++w)
         for (int b = 0; b < 4; ++b) {
+            char *board = TriggerPatternText + 184 * w + 46 * b;
             for (int k = 4; k >= 0; --k) {
-                text += ChannelAvailable[40 * b + 8 * k] == 1 ? TriggerWords[20 * w + 5 * b + k] : "XXXXXXXX";
-                text += 'x';
+                char *group = board + 36 - 9 * k;
+                // A group whose lowest channel is unavailable is don't care.
+                const bool available = ChannelAvailable[40 * b + 8 * k] == 1;
+                // Each string counts as exactly eight characters (missing
+                // ones don't care, extra ones ignored), so that a string of
+                // another length cannot shift the rest of the word.
+                const std::string &s = TriggerWords[20 * w + 5 * b + k];
+                for (std::size_t i = 0; i < 8; ++i) {
+                    const char c = available && i < s.size() ? s[i] : 'X';
+                    group[i] = c == '1' ? '1' : c == '0' ? '0' : 'x';
+                }
+                group[8] = 'x';
             }
-            text += 'x';
+            board[45] = 'x';
         }
-    for (char &c : text)
-        if (c != '1' && c != '0')
-            c = 'x';
-    // Strings of other than eight characters shift what follows; the table
-    // itself keeps its size.
-    std::memset(TriggerPatternText, 'x', sizeof TriggerPatternText);
-    std::memcpy(TriggerPatternText, text.data(), std::min<std::size_t>(text.size(), kTriggerPatternBytes));
 }
 
 void ShowTriggerEdge()

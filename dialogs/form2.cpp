@@ -215,7 +215,8 @@ void LayoutParameterWindow()
         Trans[i] = 255;
     f.Combo1[0].setVisible(false);
     f.Combo1[1].setVisible(false);
-    if (ModelCode == 6 || ModelCode == 7) {
+    // Models 8 to 10 take list 0 as well, with its range.
+    if (ModelCode == 6 || ModelCode == 7 || ModelCode == 8 || ModelCode == 9 || ModelCode == 10) {
         main.VScroll5->setMax(25);
         RateList = 0;
     } else if (ModelCode == 13 || ModelCode == 14 || ModelCode == 15) {

@@ -58,10 +58,11 @@ inline Word LoadWord(const uint8_t *p) {
 // read that level, 2 when they differ. The bytes are folded into "any" (OR)
 // and "all" (AND) without branching on the data; the first and the last
 // word overlap the others, so nothing past p + n is read.
-inline int ExamineDirect(const uint8_t *p, int n, uint8_t mask) {
+template <int n>
+inline int ExamineDirect(const uint8_t *p, uint8_t mask) {
     const uint64_t rep = 0x0101010101010101ull * mask;
     uint64_t any, all;
-    if (n >= 16) {
+    if constexpr (n >= 16) {
         const Lanes a = LoadWord<Lanes>(p), b = LoadWord<Lanes>(p + n - 16);
         Lanes anyv = a | b, allv = a & b;
         int i = 16;
@@ -78,11 +79,11 @@ inline int ExamineDirect(const uint8_t *p, int n, uint8_t mask) {
         }
         any = (anyv[0] | anyv[1]) & rep;
         all = (allv[0] & allv[1]) & rep;
-    } else if (n >= 8) {
+    } else if constexpr (n >= 8) {
         const uint64_t a = LoadWord<uint64_t>(p), b = LoadWord<uint64_t>(p + n - 8);
         any = (a | b) & rep;
         all = (a & b) & rep;
-    } else if (n >= 4) {
+    } else if constexpr (n >= 4) {
         const uint32_t a = LoadWord<uint32_t>(p), b = LoadWord<uint32_t>(p + n - 4);
         any = (a | b) & rep;
         all = ((a & b) & rep) | (rep << 32);
@@ -136,13 +137,14 @@ void DrawChannelMagnified(const Pen &pen, const Channel &ch, int64_t firstSample
 // firstSample - 1 + x * g on; a change among them is a full-height stroke,
 // otherwise a single pixel at the level. Every sample is read so that no
 // change is lost.
-void DrawChannelCompressed(const Pen &pen, const Channel &ch, int64_t firstSample, int g,
-                           int width, int S) {
-    const int n = g + 1;
+template <int g>
+void DrawChannelCompressed(const Pen &pen, const Channel &ch, int64_t firstSample, int width,
+                           int S) {
+    constexpr int n = g + 1;
     for (int x = 0; x < width; ++x) {
         const int64_t s = firstSample - 1 + static_cast<int64_t>(x) * g;
         const int r = (s >= ch.directFirst && s + n <= ch.directEnd)
-                          ? ExamineDirect(ch.set->base + ch.start + s, n, ch.mask)
+                          ? ExamineDirect<n>(ch.set->base + ch.start + s, ch.mask)
                           : ExamineChecked(ch, s, n);
         if (r == 2) {
             pen.MoveTo(x, S);
@@ -150,6 +152,19 @@ void DrawChannelCompressed(const Pen &pen, const Channel &ch, int64_t firstSampl
         } else {
             pen.Pixel(x, r ? S : 3 * S);
         }
+    }
+}
+
+void DrawChannelCompressed(const Pen &pen, const Channel &ch, int64_t firstSample, int g,
+                           int width, int S) {
+    switch (g) {  // one loop per zoom step, its run length known when compiled
+        case 2: return DrawChannelCompressed<2>(pen, ch, firstSample, width, S);
+        case 5: return DrawChannelCompressed<5>(pen, ch, firstSample, width, S);
+        case 10: return DrawChannelCompressed<10>(pen, ch, firstSample, width, S);
+        case 20: return DrawChannelCompressed<20>(pen, ch, firstSample, width, S);
+        case 50: return DrawChannelCompressed<50>(pen, ch, firstSample, width, S);
+        case 100: return DrawChannelCompressed<100>(pen, ch, firstSample, width, S);
+        default: return DrawChannelCompressed<200>(pen, ch, firstSample, width, S);
     }
 }
 

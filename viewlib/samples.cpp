@@ -48,18 +48,18 @@ int MatchMnemonic(const uint8_t *conditionBits, int table, int top, uint32_t val
     if (conditionBits == nullptr || top < 0 || table < 0 || table > 3) return -1;
     const uint8_t *entry = conditionBits + 6144 * table;
     for (int e = 0; e < kMnemonicEntries; ++e, entry += kMnemonicBits) {
-        bool specified = false;
+        bool constrained = false;
         bool fails = false;
         for (int i = 0; i <= top; ++i) {
             const uint8_t c = entry[i];
             if (c == 0) continue;
-            specified = true;
+            constrained = true;
             if (c != (((value >> i) & 1u) ? 49 : 48)) {
                 fails = true;
                 break;
             }
         }
-        if (specified && !fails) return e;
+        if (constrained && !fails) return e;
     }
     return -1;
 }

@@ -96,6 +96,39 @@ TEST(GxDrawLaChannel, Zoom12ShowsAOneSamplePulse) {
     }
 }
 
+// Every samples-per-pixel step finds a one-sample pulse (high in a low
+// channel or low in a high one) wherever it lies in a pixel's g + 1 samples.
+TEST(GxDrawLaChannel, EveryCompressedZoomFindsAPulseAnywhereInThePixel) {
+    const int factor[13] = {0, 0, 0, 0, 0, 0, 2, 5, 10, 20, 50, 100, 200};
+    for (uint8_t zoom = 6; zoom <= 12; ++zoom) {
+        const int g = factor[zoom];
+        for (int offset : {0, 1, g / 2, g - 1, g}) {
+            for (bool high : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "zoom " << int(zoom) << " offset " << offset
+                                                << (high ? " high" : " low"));
+                Capture cap;
+                const int32_t first = 500;
+                cap.setChannel(4, 6, 0, 5000, !high);
+                const int64_t pulse = first - 1 + 2 * g + offset;  // inside pixel 2's samples
+                cap.setChannel(4, 6, pulse, pulse + 1, high);
+                Surface r(8, 30);
+                Row row;
+                row.plane = cap.plane(4);
+                row.bit = 6;
+                row.firstSample = first;
+                row.zoom = zoom;
+                row.width = 5;
+                Draw(r, cap, Tables{}, row);
+                const int steady = high ? 18 : 6;
+                for (int x = 0; x < 5; ++x) {
+                    const bool stroke = x == 2 || (offset == 0 && x == 1) || (offset == g && x == 3);
+                    ASSERT_EQ(Column(r, x), stroke ? Span(6, 18) : std::vector<int>{steady}) << x;
+                }
+            }
+        }
+    }
+}
+
 // The sample before the first, and samples past the 24th plane, read as 0.
 TEST(GxDrawLaChannel, ReadsOutsideTheDataSetAsZero) {
     {
