@@ -53,7 +53,10 @@ uint32_t form1::DesignRowColor(int k, bool topLevel)
     return topLevel ? tk::RGB(192, 192, 255) : kChildRows44[k - 44];
 }
 
-form1::form1(tk::MdiForm *mdiParent) : tk::Form(mdiParent, tk::ScaleMode::Twips)
+form1::form1(tk::MdiForm *mdiParent) : form1(mdiParent, mdiParent ? kChildViewKind : kTopLevelViewKind) {}
+
+form1::form1(tk::MdiForm *mdiParent, const ViewWindowKind &kind)
+    : tk::Form(mdiParent, tk::ScaleMode::Twips), kind_(kind)
 {
     setCaption("Timing view 1000");
     setBackColor(tk::RGB(128, 128, 128));
@@ -69,15 +72,19 @@ form1::form1(tk::MdiForm *mdiParent) : tk::Form(mdiParent, tk::ScaleMode::Twips)
         t.setToolTipText("Edit channel name");
         t.setForeColor(DesignRowColor(k, mdiParent == nullptr));
         t.setBackColor(tk::RGB(0, 0, 128));
-        tk::Label &v1 = LabelV1.Load(k, *this);
-        tk::Label &v2 = LabelV2.Load(k, *this);
-        tk::Label &vt = LabelTrig.Load(k, *this);
+        tk::Label &v1 = LabelV1.Load(k, *this, "1");
+        tk::Label &v2 = LabelV2.Load(k, *this, "0");
+        tk::Label &vt = LabelTrig.Load(k, *this, "1");
         v1.setToolTipText(k == 0 ? "Cursor A D0" : "V1bar D0");
         v2.setToolTipText("V2bar D0");
         vt.setToolTipText("Trigger D0");
+        // Beside the name box, 150 twips apart, as the layout puts them; the
+        // row scroll bars are placed after the last of them.
+        int left = 1092;
         for (tk::Label *l : {&v1, &v2, &vt}) {
-            l->Move(0, 1500 + 228 * k, 150, 255);
+            l->Move(left, 1500 + 228 * k, 150, 255);
             l->setFontName("Courier New");
+            left += 150;
         }
     }
 
@@ -85,25 +92,31 @@ form1::form1(tk::MdiForm *mdiParent) : tk::Form(mdiParent, tk::ScaleMode::Twips)
     HScroll3 = MakeForms(*this, 1692, 96, "CursorA Scroll");
     HScroll5 = MakeForms(*this, 1692, 96, "CursorB Scroll");
     HScroll6 = MakeForms(*this, 1692, 96, "Trigger Scroll");
+    // The range of the 8k depth the program starts with, so that a view
+    // shown before any depth reached it still takes the start positions.
+    for (tk::ScrollBar *s : {HScroll1.get(), HScroll3.get(), HScroll5.get(), HScroll6.get()})
+        s->setMax(kDesignPositionMax);
     HScroll7 = MakeForms(*this, 1695, 90, "Trigger Delay Scroll(tolerance 20 clock)");
     HScroll7->setMax(16777216);
     HScroll7->setMin(512);
     HScroll7->setSmallChange(512);
     HScroll7->setLargeChange(2048);
     HScroll7->setValue(4000000);
-    ScrollBar1 = std::make_unique<tk::ScrollBar>(*this, tk::Orientation::Vertical, tk::ScrollRange::Int32);
-    ScrollBar1->Move(0, 0, 255, 3000);
+    // The state listing's scroll bar and buttons sit in the picture, left of
+    // the listing; the drawing driver places them below the rows.
+    ScrollBar1 = std::make_unique<tk::ScrollBar>(*Picture1, tk::Orientation::Vertical, tk::ScrollRange::Int32);
+    ScrollBar1->Move(0, 0, 17, 200);
     ScrollBar1->setVisible(false);
     VScroll1 = std::make_unique<tk::ScrollBar>(*this, tk::Orientation::Vertical);
     VScroll1->Move(0, 1500, 135, 2655);
     VScroll2 = std::make_unique<tk::ScrollBar>(*this, tk::Orientation::Vertical);
     VScroll2->Move(0, 4500, 135, 855);
 
-    Command1 = std::make_unique<tk::CommandButton>(*this, "T");
-    Command2 = std::make_unique<tk::CommandButton>(*this, "B");
-    Command3 = std::make_unique<tk::CommandButton>(*this, "A");
+    Command1 = std::make_unique<tk::CommandButton>(*Picture1, "T");
+    Command2 = std::make_unique<tk::CommandButton>(*Picture1, "B");
+    Command3 = std::make_unique<tk::CommandButton>(*Picture1, "A");
     for (auto *c : {Command1.get(), Command2.get(), Command3.get()}) {
-        c->Move(0, 0, 255, 375);
+        c->Move(0, 0, 17, 25);
         c->setVisible(false);
     }
 
@@ -149,6 +162,7 @@ form1::form1(tk::MdiForm *mdiParent) : tk::Form(mdiParent, tk::ScaleMode::Twips)
 
     Resize = [this] { Form_Resize(); };
     Unload = [this](int &cancel) { Form_Unload(cancel); };
+    WireHandlers();
 }
 
 form1::~form1() = default;

@@ -1,10 +1,17 @@
 // The timing-view window. One class serves both designs: the child window
 // of the main window (form1, one-monitor layout) and the top-level window
 // (sdiform1, several-monitor layout); they have the same controls and
-// differ only in the text colours of rows 44 to 47 and in a few handlers.
+// differ only in the text colours of rows 44 to 47 and in the handlers that
+// ViewWindowKind names.
 //
 // The window's Tag holds its view number as text once the code that shows
-// it has set it; a window with an empty tag hides itself when it is closed.
+// it has set it. Every handler that acts on the view first returns while
+// BusyFill is 33 (except the state-listing controls, resize and unload),
+// hides a window whose tag is still empty, and takes CurView from the tag.
+// ScrollGuard tells the scroll-bar handlers who is writing: 0 idle, 99 the
+// screen position is being written (all ignore it), 55 a cursor or delay
+// handler runs (the cursor handlers only redraw), 33 a mouse drag writes the
+// bars (all ignore it; the trigger and delay bars still set ReArm).
 #pragma once
 
 #include <array>
@@ -21,11 +28,31 @@
 
 namespace quintar {
 
+// The handlers in which the two window designs differ.
+struct ViewWindowKind {
+    // Edits of the row name boxes Text1 are stored into TrackName.
+    bool storesRowNames;
+    // HScroll1 follows its thumb while it is dragged (Scroll runs the screen
+    // handler); otherwise the screen moves at the end of the drag only.
+    bool screenFollowsThumb;
+    // HScroll3's Scroll sets ScrollGuard to 0 before the cursor handler, so
+    // that cursor A follows its thumb even while the guard is held.
+    bool cursorAThumbClearsGuard;
+    // The "Screen" label (anchor 4) leaves ZoomAnchor at 4 instead of
+    // restoring the anchor chosen before.
+    bool screenLabelKeepsAnchor;
+};
+inline constexpr ViewWindowKind kChildViewKind{true, true, true, false};
+inline constexpr ViewWindowKind kTopLevelViewKind{false, false, false, true};
+
 class form1 : public tk::Form {
 public:
-    // mdiParent: the main window for a child view, nullptr for a top-level view.
+    // mdiParent: the main window for a child view, nullptr for a top-level view
+    // (which then behaves as the top-level design).
     explicit form1(tk::MdiForm *mdiParent);
     ~form1() override;
+
+    const ViewWindowKind &Kind() const { return kind_; }
 
     bool IsTopLevelView() const { return !IsMdiChild(); }
 
@@ -42,17 +69,74 @@ public:
 
     void Form_Resize();
     void Form_Unload(int &cancel);
+    void Form_Paint() {}
+
+    // Screen, cursor and delay scroll bars.
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void HScroll3_Change();
+    void HScroll3_Scroll();
+    void HScroll5_Change();
+    void HScroll5_Scroll();
+    void HScroll6_Change();
+    void HScroll6_Scroll();
+    void HScroll7_Change();
+    // Cursor into the window (20, 200, 400 pixels), window to a cursor, all
+    // cursors into the window.
+    void Label1_Click();
+    void Label2_Click();
+    void Label3_Click();
+    void Label6_Click();
+    void Label7_Click();
+    void Label8_Click();
+    void Label11_Click();
+    // Zoom anchor and zoom lists; Combo2_Click is also called by other code.
+    void Combo1_Click();
+    void Combo2_Click();
+    // Rows: first shown row, shown row span, edited row names.
+    void VScroll1_Change();
+    void VScroll2_Change();
+    void Text1_Change(int index);
+    // State listing: to cursor T, B, A; its own scroll bar.
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void ScrollBar1_Change();
 
     // Design text colour of row name box Text1(k) of a child (false) or
     // top-level (true) view window.
     static uint32_t DesignRowColor(int k, bool topLevel);
+
+protected:
+    form1(tk::MdiForm *mdiParent, const ViewWindowKind &kind);
+
+private:
+    // The common start of the view handlers: false (return at once) while
+    // BusyFill is 33 or when the tag is empty (the window hides itself);
+    // otherwise CurView := the tag's view.
+    bool EnterHandler();
+    // The same without the BusyFill test (the mouse handlers).
+    bool EnterWithoutBusyTest();
+    // The cursor and delay scroll bars' change handling (k 0, 1, 2, 7).
+    void CursorBarChange(int k);
+    void CursorIntoWindow(tk::ScrollBar &bar, double pixels, bool allowed);
+    void WindowToAnchor(uint8_t anchor);
+    void RowBarsChanged(bool spanChanged);
+    void StateListingTo(int k);
+    void WireHandlers();
+
+    ViewWindowKind kind_;
 };
 
 // The top-level twin of the several-monitor layout.
 class sdiform1 : public form1 {
 public:
-    sdiform1() : form1(nullptr) {}
+    sdiform1() : form1(nullptr, kTopLevelViewKind) {}
 };
+
+// Design maximum of the screen and cursor scroll bars: the last position of
+// the 8k depth (8192 - 32 - 1).
+inline constexpr int32_t kDesignPositionMax = 8159;
 
 // Zoom list entries: item data / 1000 is the scale in pixels per sample.
 inline constexpr int32_t kZoomItemData[13] = {50000, 20000, 10000, 5000, 2000, 1000, 500,

@@ -1,18 +1,33 @@
-// Redrawing, colours, captions and zoom of the timing views.
+// Refresh services shared by every window: the one redraw entry of the
+// program, the data sets of the views and the trigger position common to
+// the shown views. The other view services that the windows call after a
+// change (captions, drawing, colours, zoom) come with this header.
 #pragma once
+
+#include <cstdint>
+
+#include "views/captions.h"
+#include "views/colours.h"
+#include "views/drawdriver.h"
+#include "views/zoom.h"
 
 namespace quintar {
 
-// Redraws every view whose Timing menu item is checked.
+// True while view v's Timing menu item is checked (the view is shown).
+bool TimingChecked(int32_t v);
+
+// Redraws every view whose Timing menu item is checked, in view order, each
+// with CurView set to it; CurView gets its value back and BusyFill ends at 0,
+// whatever it was before. Views whose item is unchecked are skipped.
 void RedrawAllTimingViews();
-// Redraws view CurView.
-void RefreshTimingView();
-// Applies ColorTable to the shown views and the Parameters window.
-void ApplyViewColours();
-// Captions of the Parameters window's row labels and of the Timing menu, and
-// the view-to-data-set map ViewBuffer.
-void SetParameterCaptions();
-// ViewZoom(CurView) := the current view's zoom list index.
-void SetViewZoom();
+// While "Data1-10 to timing by &auto" is checked: view v shows data set
+// (AutoDataSet + 1 + v) mod (LastBuffer + 1), or v when AutoDataSet is above
+// LastBuffer. AutoDataSet keeps its value; nothing is redrawn.
+void AssignDataSetsAuto();
+// Unless "Data1-10 to timing by &point" is checked, copies view CurView's
+// trigger cursor (HScroll6, Label8, kind 2), or with the trigger delay on its
+// trigger delay (HScroll7, Label8, kind 7), to every shown view. The scroll
+// bars are written with BusyFill at 33, which ends at 0; nothing is redrawn.
+void SyncTriggerAllViews();
 
 } // namespace quintar

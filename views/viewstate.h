@@ -24,7 +24,7 @@ extern int32_t ViewBuffer[kViewSlots];  // data set shown by each view
 // Per view: 0 cursor A, 1 cursor B, 2 cursor T, 3 first shown sample,
 // 4 and 5 value positions, 6 first shown row, 7 trigger delay, 8 shown row span.
 extern int32_t ViewPos[kViewSlots][9];
-extern int32_t ViewPosPrev[kViewSlots][4];
+extern int32_t ViewPosPrev[kViewSlots][9];   // the positions last taken, same kinds as ViewPos
 extern uint8_t ViewZoom[kViewSlots];        // zoom list index 0..12
 extern float PixelsPerSample[kViewSlots];
 extern uint8_t ZoomAnchor[kViewSlots];      // 0 A, 1 B, 2 T, 3 screen, 4 cursors into the window
@@ -32,6 +32,8 @@ extern std::string ViewShown[kViewSlots];   // "True"/"False": the view's Timing
 extern double LastDataTime[kViewSlots];
 // Per data set: element 0 the trigger offset added when drawing, 3 a pixel shift.
 extern int32_t BufferInfo[kViews][4];
+// Per view: a second offset that is only saved and loaded with the settings.
+extern int32_t BufferInfoM[kViews];
 
 // Display rows, element [v][r]: row r of view v.
 extern uint8_t TrackSource[kViews][kRows];   // 0..29 a group, 30 + n channel n
@@ -46,5 +48,15 @@ extern int32_t DrawWidth;
 extern int32_t RowY;
 extern uint8_t Persistence;     // 255 while "&Persistence" is checked
 extern uint8_t RowBitsT[169], RowBitsA[169], RowBitsB[169];
+
+// Drawing state of the last draw (the drawing driver and the cursor values).
+extern int32_t DataEndX;        // pixels drawn per row
+extern int32_t FirstSample;     // sample at pixel 0, or the first listed or read sample
+extern uint8_t RowBits[169];    // levels read by GetVbarData, rows 0..167
+extern uint8_t VbarArg[1];      // passed through to GetVbarData
+// The state listing's 20 lines as statedraw writes them, indexed [line][group]...
+extern uint8_t StateValue[20][30][4];   // value bytes, least significant first
+extern uint8_t StateBits[20][30][32];   // '1'/'0' per member bit
+extern int32_t StateSymbol[20][30];     // mnemonic entry, 1000 for none
 
 } // namespace quintar

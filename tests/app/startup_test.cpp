@@ -111,7 +111,7 @@ TEST_F(StartUp, FirstStartInDemoModeGivesTheDocumentedDefaults)
     EXPECT_TRUE(view0.IsMdiChild());
     EXPECT_TRUE(view0.Visible());
     EXPECT_EQ(view0.Tag, "0");
-    EXPECT_EQ(view0.Caption(), "Timing view  1");
+    EXPECT_EQ(view0.Caption().rfind("Timing view  1 ", 0), 0u) << view0.Caption();  // then the time of the last data
     EXPECT_EQ(view0.HScroll3->Value(), 80);
     EXPECT_EQ(view0.HScroll5->Value(), 560);
     EXPECT_EQ(view0.HScroll6->Value(), 320);
