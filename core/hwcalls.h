@@ -9,5 +9,6 @@
 namespace quintar::hw {
 
 inline lib::LateBound<decltype(::FindBoard1)> FindBoard1{lib::kHwLibrary, "FindBoard1"};
+inline lib::LateBound<decltype(::StartCapture1)> StartCapture1{lib::kHwLibrary, "StartCapture1"};
 
 } // namespace quintar::hw

@@ -45,6 +45,68 @@ QUINTARHW_API int32_t GetBufLenFull(int32_t *lengths, uint8_t plane);
 QUINTARHW_API void SetBufLenFull(int32_t *lengths, uint8_t plane, int32_t value);
 QUINTARHW_API int32_t GetBufLenDisp(uint8_t plane, int32_t *lengths, int32_t offset);
 
+/* ---- capture set-up and arm ---- */
+
+/* Sample period in ns: clock mode 0 the period of the rate code (10 above
+ * code 33), clock mode 5 10, every other clock mode 0. */
+QUINTARHW_API double GetRateNS(uint8_t clockMode, uint8_t rateCode);
+
+/* Programs the synthesiser, the dividers and the clock source of the boards
+ * for one capture start (nothing when `skip` is nonzero); returns 1.
+ * qualifierTerms: 16 terms of 9 bytes, 8 characters for the external lines
+ * 7 down to 0 ('1', '0', else don't care) and a separator. */
+QUINTARHW_API int32_t SetClock(uint8_t outputMode, uint8_t memVariant, uint16_t port, uint16_t *regAddrTable,
+                               uint8_t *shadowTable, uint8_t rateCode, uint8_t modelCode, uint8_t clockMode,
+                               uint8_t qualifierPolarity, const uint8_t *qualifierTerms, uint8_t skip);
+
+/* Programs every board for one acquisition and arms it; returns 1.
+ *   planes           plane 0 of the data set; plane p lies p * 0x40000 further
+ *   plane1..plane5   not used
+ *   transport        9: the bridge's port handling (port 1, a closing write)
+ *   boards           1, 2 or 4
+ *   memVariant       memory-depth index 0, 1 or 3
+ *   modelCode        board code from detection
+ *   podMode          lane modes, 5b + k: 0 pattern output, 1 input
+ *   laneCount        lane modes used (5, 10 or 20)
+ *   outputFlag       output data is loaded when *outputFlag is nonzero, then cleared
+ *   unused17         not used
+ *   trigPos          trigger position in samples
+ *   outputMode       0 once, 1 until trigger, 2 continuous
+ *   clockMode        0 internal, 1 rising, 2 falling, 3 to 7 external with qualifier
+ *   rateCode         0 to 33
+ *   qualifier        0 duration at least, 1 duration at most, 2 occurrences, 3 off
+ *   planesPerBoard   5
+ *   planeLengths     24 byte counts, one per plane
+ *   triggerText      16 words x 4 boards x 46 characters
+ *   skip             nonzero: only the trigger-status deadline is set
+ *   triggerSequence  16 levels: 0 unused, n word n - 1
+ *   triggerCount     1 to 255
+ *   qualifierPolarity, qualifierTerms  the external clock qualifier (see SetClock)
+ *   trigPolarity     trigger polarity flag
+ *   thresholds       12 values, three per board (low byte used)
+ *   unused33         not used */
+QUINTARHW_API int32_t StartCapture1(uint8_t *planes, uint8_t *plane1, uint8_t *plane2, uint8_t *plane3,
+                                    uint8_t *plane4, uint8_t *plane5, int32_t transport, uint16_t port,
+                                    uint16_t *regAddrTable, uint8_t *shadowTable, int32_t boards,
+                                    uint8_t memVariant, uint8_t modelCode, const uint8_t *podMode,
+                                    uint8_t laneCount, uint8_t *outputFlag, uint8_t *unused17, int32_t trigPos,
+                                    uint8_t outputMode, uint8_t clockMode, uint8_t rateCode, uint8_t qualifier,
+                                    int32_t planesPerBoard, const int32_t *planeLengths,
+                                    const uint8_t *triggerText, uint8_t skip, const uint8_t *triggerSequence,
+                                    uint8_t triggerCount, int32_t qualifierPolarity, const uint8_t *qualifierTerms,
+                                    uint8_t trigPolarity, const int16_t *thresholds, int32_t unused33);
+
+/* The worker of StartCapture1: its arguments 7 to 24, the 24 plane
+ * addresses, then its arguments 25 to 33. */
+QUINTARHW_API int32_t StartCapture(int32_t transport, uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable,
+                                   int32_t boards, uint8_t memVariant, uint8_t modelCode, const uint8_t *podMode,
+                                   uint8_t laneCount, uint8_t *outputFlag, uint8_t *unused17, int32_t trigPos,
+                                   uint8_t outputMode, uint8_t clockMode, uint8_t rateCode, uint8_t qualifier,
+                                   int32_t planesPerBoard, const int32_t *planeLengths, uint8_t *const *planes,
+                                   const uint8_t *triggerText, uint8_t skip, const uint8_t *triggerSequence,
+                                   uint8_t triggerCount, int32_t qualifierPolarity, const uint8_t *qualifierTerms,
+                                   uint8_t trigPolarity, const int16_t *thresholds, int32_t unused33);
+
 /* ---- transports ---- */
 
 /* Selects a transport explicitly: mode 1 (parallel port, then the bridge),

@@ -54,6 +54,10 @@ Routines InstalledRoutines() {
     return Routines::None;
 }
 
+void FlushWrites() {
+    if (writeRegFn == UsbWriteReg) UsbFlushQueue();
+}
+
 void NullWrite(uint16_t, uint16_t, uint8_t) {}
 
 uint8_t NullRead(uint16_t, uint16_t) {

@@ -53,6 +53,10 @@ QUINTARHW_INTERNAL void InstallRoutines(Routines set);
 // The set now in the slots (for tests).
 QUINTARHW_INTERNAL Routines InstalledRoutines();
 
+// Sends the register writes queued for the bridge when the bridge routines
+// are installed; nothing on the parallel port, where writes are not queued.
+QUINTARHW_INTERNAL void FlushWrites();
+
 // Bus address of a register entry: board k, register offset n gives
 // 0x20 + 16k + n.
 constexpr uint8_t BusAddress(uint16_t reg) {

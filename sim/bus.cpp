@@ -88,7 +88,10 @@ void Bus::Write(Link link, uint16_t port, uint8_t address, uint8_t value) {
     if (t == Target::Register) {
         WriteRegister(b, r, value);
     } else if (t == Target::PairFirst) {
-        boards_[static_cast<std::size_t>(b)].pairFirst = value;
+        BoardState& s = boards_[static_cast<std::size_t>(b)];
+        const uint8_t old = s.pairFirst;
+        s.pairFirst = value;
+        PairFirstChanged(b, old);
     } else if (t == Target::PairSecond) {
         BoardState& s = boards_[static_cast<std::size_t>(b)];
         s.pairSecond = value;
@@ -135,9 +138,70 @@ void Bus::SetLatchA(int b, uint8_t v) {
     if (!Bit(old, 1) && Bit(v, 1)) Shift22(s.synthLatchA, Bit(s.reg[4], 3));
 }
 
+// Bits 7 - j select lane j (cleared to select); a lane that becomes selected
+// starts a new run of output data with its next data byte.
 void Bus::SetLatchB(int b, uint8_t v) {
-    boards_[static_cast<std::size_t>(b)].latchB = v;
+    BoardState& s = boards_[static_cast<std::size_t>(b)];
+    for (int j = 0; j < 5; ++j) {
+        if (Bit(s.latchB, 7 - j) && !Bit(v, 7 - j)) s.outputFresh = static_cast<uint8_t>(s.outputFresh | (1u << j));
+    }
+    s.latchB = v;
     Note(b, Unit::LatchB, v);
+}
+
+// The one lane (or, with `pairsOnly`, the one lane pair j, j + 1 at j = 0, 2,
+// 4) that latch B selects; -1 when none or several are.
+int Bus::SelectedLane(int b, bool pairsOnly) const {
+    const BoardState& s = boards_[static_cast<std::size_t>(b)];
+    int lane = -1;
+    for (int j = 0; j < 5; ++j) {
+        if (pairsOnly && (j & 1) != 0) continue;
+        if (Bit(s.latchB, 7 - j)) continue;
+        if (lane >= 0) return -1;
+        lane = j;
+    }
+    return lane;
+}
+
+void Bus::OutputByte(int b, int lane, uint8_t v) {
+    BoardState& s = boards_[static_cast<std::size_t>(b)];
+    std::vector<uint8_t>& data = s.outputData[static_cast<std::size_t>(lane)];
+    if (Bit(s.outputFresh, lane)) {
+        data.clear();
+        s.outputFresh = static_cast<uint8_t>(s.outputFresh & ~(1u << lane));
+    }
+    data.push_back(v);
+}
+
+// The capture counter's load mode follows the first pair byte: bit 3 set
+// holds the shift register clear, bit 0 set (bit 3 clear) shifts, bit 0
+// clearing again loads the counter from the last 18 bits shifted.
+void Bus::PairFirstChanged(int b, uint8_t old) {
+    BoardState& s = boards_[static_cast<std::size_t>(b)];
+    const uint8_t now = s.pairFirst;
+    if (Bit(now, 3)) {
+        s.counterShifting = false;
+        s.counterShift = 0;
+        s.counterShiftBits = 0;
+        return;
+    }
+    if (Bit(old, 0) && !Bit(now, 0)) {
+        if (s.counterShiftBits > 0) {
+            s.captureCounter = static_cast<uint32_t>(s.counterShift & 0x3FFFF);
+            s.captureLead = static_cast<uint8_t>((s.counterShift >> 18) & 1);
+            s.captureBits = s.counterShiftBits;
+            Note(b, Unit::CaptureCounter, s.captureCounter, s.captureBits);
+        }
+        s.counterShifting = false;
+        s.counterShift = 0;
+        s.counterShiftBits = 0;
+        return;
+    }
+    if (Bit(now, 0) && (!Bit(old, 0) || Bit(old, 3))) {
+        s.counterShifting = true;
+        s.counterShift = 0;
+        s.counterShiftBits = 0;
+    }
 }
 
 // A byte taken into the control-byte latch (generation 1). Its strobes are
@@ -212,7 +276,19 @@ void Bus::WriteRegister(int b, int r, uint8_t v) {
     const auto rise = [&](int bit) { return !Bit(old, bit) && Bit(v, bit); };
     const bool dataBit = Bit(s.reg[4], 3);
 
+    const auto fall = [&](int bit) { return Bit(old, bit) && !Bit(v, bit); };
+
     switch (r) {
+    case 1:
+        // Bit 3 falling takes register 7: the trigger level address in load
+        // mode 0 (register 2 bits 3-4 clear), the inverted count in mode 1.
+        if (fall(3)) {
+            const uint8_t mode = static_cast<uint8_t>(s.reg[2] & 0x18);
+            if (mode == 0x00) s.levelAddress = s.reg[7];
+            if (mode == 0x08) s.countLatch = s.reg[7];
+            Note(b, Unit::Reg7Latch, s.reg[7], mode);
+        }
+        break;
     case 2:
         // Strobes of the control-byte latch and of latches A and B (the
         // latter two take the byte last written to register 0).
@@ -220,21 +296,65 @@ void Bus::WriteRegister(int b, int r, uint8_t v) {
         if (rise(1)) SetLatchA(b, s.reg[0]);
         if (rise(2)) SetLatchB(b, s.reg[0]);
         break;
-    case 4:
+    case 3:
+        if (Bit(v, 6) && !Bit(v, 5) && !(Bit(old, 6) && !Bit(old, 5))) Note(b, Unit::Force, v);
+        break;
+    case 4: {
         if (rise(5)) {
             s.dataLatch = s.byteShift;
             Note(b, Unit::DataByte, s.byteShift);
         }
+        if (s.counterShifting) {
+            s.counterShift = (s.counterShift << 1) | (dataBit ? 1u : 0u);
+            ++s.counterShiftBits;
+        }
+        // Trigger RAM: bit 1 rising writes the entry register 14 addresses at
+        // the level address, while board 0 holds load mode 2 (register 2
+        // bit 4 set, bit 3 clear).
+        const BoardState& b0 = boards_[0];
+        if (rise(1) && (b0.reg[2] & 0x18) == 0x10) {
+            const std::size_t level = b0.levelAddress & 0x0F;
+            s.triggerRam[level][s.reg[14]] = v;
+            ++s.triggerRamWrites[level];
+        }
+        // Clock-qualifier RAM: bit 0 rising writes bit 3 while latch A
+        // enables the load (bit 2) and holds the clock (field 7).
+        if (rise(0) && Bit(s.latchA, 2) && (s.latchA >> 5) == 7) {
+            s.qualifierRam[s.reg[14]] = dataBit ? 1 : 0;
+            ++s.qualifierRamWrites;
+        }
+        // Output data on generation 1: the lane's strobe rising takes
+        // register 0 into the one lane latch B selects.
+        if (setup_.generation == 1) {
+            const int lane = SelectedLane(b, false);
+            const int strobe = lane < 0 ? -1 : lane <= 1 ? 6 : lane <= 3 ? 7 : 5;
+            if (lane >= 0 && rise(strobe)) OutputByte(b, lane, s.reg[0]);
+        }
         break;
+    }
     case 5:
         // Strobe between the two bytes of a serially loaded pair.
         if (rise(7)) {
             s.pairHeld = true;
             s.pairHeldByte = s.byteShift;
+            s.pairClocks = 0;
         }
+        if (rise(1)) Note(b, Unit::Arm, s.reg[3]);
         break;
     case 6:
-        if (rise(7)) s.byteShift = static_cast<uint8_t>((s.byteShift << 1) | (dataBit ? 1 : 0));
+        if (rise(7)) {
+            // A clock of the byte shift path ends the shifting of the capture
+            // counter; the register 4 write that fed it was not a counter bit.
+            if (s.counterShifting) {
+                s.counterShifting = false;
+                if (s.counterShiftBits > 0) {
+                    s.counterShift >>= 1;
+                    --s.counterShiftBits;
+                }
+            }
+            s.byteShift = static_cast<uint8_t>((s.byteShift << 1) | (dataBit ? 1 : 0));
+            if (s.pairHeld) ++s.pairClocks;
+        }
         // Serial register: bit 0 low frames, bit 1 clocks, bit 0 rising ends.
         if (!Bit(v, 0) && rise(1)) {
             s.frameShift = (s.frameShift << 1) | (dataBit ? 1u : 0u);
@@ -257,26 +377,37 @@ void Bus::WriteRegister(int b, int r, uint8_t v) {
             s.frameShift = 0;
         }
         if (rise(2)) Shift22(s.synthRate, dataBit);
-        // Serial pair: the held first byte and the shifted second byte are
-        // taken when bits 0 and 2 are both set.
-        if (s.pairHeld && (v & 0x05) == 0x05) {
+        // Serial pair: once the second byte is in the shift path (eight
+        // clocks after the first was held), the held first byte and the
+        // second are taken at a write with bits 0 and 2 both set.
+        if (s.pairHeld && s.pairClocks >= 8 && (v & 0x05) == 0x05) {
+            const uint8_t oldFirst = s.pairFirst;
             s.pairHeld = false;
             s.pairFirst = s.pairHeldByte;
             s.pairSecond = s.byteShift;
             Note(b, Unit::PairSerial, static_cast<uint32_t>(s.pairFirst) << 8 | s.pairSecond);
+            PairFirstChanged(b, oldFirst);
         }
         break;
     case 8:
     case 9:
     case 10:
     case 11:
-        if (setup_.generation == 2) CounterWrite(b, r - 8, v);
+        CounterWrite(b, r - 8, v);
         break;
     case 12:
         if (setup_.generation == 2) SetLatchA(b, v);
         break;
     case 13:
         if (setup_.generation == 2) SetLatchB(b, v);
+        break;
+    case 14:
+        // Output data on generation 2: register 14 writes go to the one lane
+        // pair latch B selects (over the bridge also as a bulk write to it).
+        if (setup_.generation == 2) {
+            const int lane = SelectedLane(b, true);
+            if (lane >= 0) OutputByte(b, lane, v);
+        }
         break;
     default:
         break;

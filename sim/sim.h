@@ -5,7 +5,9 @@
 // (see sim/README.md for the behaviour and the QUINTAR_SIM grammar), logs every
 // USB request, every port access and every bus cycle, and decodes what the
 // boards latch (latches A to E, the configuration pair, the counter chip, the
-// serial register, the synthesiser words), so that tests can assert on what
+// serial register, the synthesiser words, and what a capture start loads:
+// trigger and clock-qualifier RAMs, register 7 latches, capture counter,
+// output data, arm and force edges), so that tests can assert on what
 // reached the boards.
 //
 // Tests build a MachineSetup, install it with InstallMachine() and inspect the
@@ -154,6 +156,10 @@ enum class Unit : uint8_t {
     CounterLoad,     // arg: counter 0-2, value: 16-bit count
     SerialRegister,  // arg: 16-bit target, value: byte
     SerialFrame,     // a frame that did not carry 24 bits: value = bits seen
+    Reg7Latch,       // value: register 7, arg: load mode (register 2 bits 3-4 of board 0)
+    CaptureCounter,  // value: the 18-bit capture counter, arg: bits shifted
+    Arm,             // value: register 3 at the start strobe (register 5 bit 1 rising)
+    Force,           // value: register 3 written with bit 6 set and bit 5 clear
 };
 
 struct Latched {
@@ -198,11 +204,31 @@ struct BoardState {
     std::deque<uint8_t> reg0Stream;         // bytes register 0 answers, in order
     uint8_t reg0Idle = 0;                   // register 0 once the stream is used up
     std::size_t reg1Reads = 0;
+
+    // What the arm sequence loads (see README, "What a capture start loads").
+    std::array<uint8_t, 256> qualifierRam{};               // clock qualifier: 0/1 per line state
+    std::size_t qualifierRamWrites = 0;
+    std::array<std::array<uint8_t, 256>, 16> triggerRam{};  // [level address][entry] = entry byte
+    std::array<std::size_t, 16> triggerRamWrites{};         // strobes per level address
+    uint8_t levelAddress = 0;               // register 7 taken in load mode 0
+    uint8_t countLatch = 0;                 // register 7 taken in load mode 1 (the inverted count)
+    uint32_t captureCounter = 0;            // 18-bit X of the last load
+    uint8_t captureLead = 0;                // the bit shifted just before X
+    uint32_t captureBits = 0;               // bits shifted in the last load
+    std::array<std::vector<uint8_t>, 5> outputData;  // per lane (generation 2: pair j, j + 1 at j = 0, 2, 4)
+
+    uint8_t ClockSourceField() const { return static_cast<uint8_t>(latchA >> 5); }
+
     // decoder state
     bool pairHeld = false;
     uint8_t pairHeldByte = 0;
+    uint32_t pairClocks = 0;                // byte-path clocks since the first byte was held
     uint32_t frameBits = 0;
     uint32_t frameShift = 0;
+    bool counterShifting = false;
+    uint64_t counterShift = 0;
+    uint32_t counterShiftBits = 0;
+    uint8_t outputFresh = 0;                // lanes selected since their last data byte
 };
 
 class Machine;
@@ -229,6 +255,9 @@ private:
     void SetLatchB(int b, uint8_t v);
     void ControlByte(int b, uint8_t v);
     void CounterWrite(int b, int a, uint8_t v);
+    void PairFirstChanged(int b, uint8_t old);
+    void OutputByte(int b, int lane, uint8_t v);
+    int SelectedLane(int b, bool pairsOnly) const;
     void Note(int b, Unit unit, uint32_t value, uint32_t arg = 0);
 
     Machine* machine_;
