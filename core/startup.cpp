@@ -335,7 +335,7 @@ namespace {
 void PrepareShutdown()
 {
     UnloadForm<Color>();
-    FilePath = StartDir + "/" + ProductName + ".ini";
+    FilePath = DefaultSettingsPath();
     DefaultForm<Form2>().setWindowState(tk::vbNormal);
 }
 

@@ -31,6 +31,8 @@ uint8_t TrigDelayOn = 0;
 int32_t TrigDelayScale = 0;
 int32_t TrigDelayOffset = 0;
 int32_t TrigWd1A = 0, TrigWd2A = 0, TrigWd3A = 0, TrigWd4A = 0;
+int32_t TrigWd1B = 0, TrigWd2B = 0, TrigWd3B = 0, TrigWd4B = 0;
+uint8_t TrigCh = 0;
 int32_t TrigPos[10] = {};
 int32_t AutoDataSet = 0;
 int32_t SaveCounter = 0;

@@ -59,6 +59,8 @@ extern uint8_t TrigDelayOn;          // 1: the trigger delay stands in for curso
 extern int32_t TrigDelayScale;       // 512
 extern int32_t TrigDelayOffset;      // 28 after detection
 extern int32_t TrigWd1A, TrigWd2A, TrigWd3A, TrigWd4A;
+extern int32_t TrigWd1B, TrigWd2B, TrigWd3B, TrigWd4B;   // only saved and loaded
+extern uint8_t TrigCh;               // trigger channel of the automatic set-up path (0..3)
 extern int32_t TrigPos[10];          // trigger position per data set
 extern int32_t AutoDataSet;
 extern int32_t SaveCounter;

@@ -16,6 +16,7 @@ int32_t GroupBase[kGroups] = {};
 int32_t GroupTopBit[kGroups] = {};
 int32_t GroupChannel[kGroups][32] = {};
 int32_t CurrentGroup[1] = {};
+int32_t CurrentMnemonicEntry = 0;
 std::string MnemonicCondition[4][256];
 uint8_t MnemonicConditionBits[4][256][24] = {};
 std::string MnemonicText[4][256];

@@ -20,6 +20,7 @@ extern int32_t GroupBase[kGroups];        // 0 HEX, 1 DEC, 2 ASC, 3 BIN, 4..7 US
 extern int32_t GroupTopBit[kGroups];      // member bits - 1
 extern int32_t GroupChannel[kGroups][32];
 extern int32_t CurrentGroup[1];
+extern int32_t CurrentMnemonicEntry;     // mnemonic entry the group editor showed last (0..255)
 extern std::string MnemonicCondition[4][256];
 extern uint8_t MnemonicConditionBits[4][256][24];
 extern std::string MnemonicText[4][256];
