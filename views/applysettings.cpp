@@ -18,6 +18,7 @@
 #include "views/colours.h"
 #include "views/form1.h"
 #include "views/layout.h"
+#include "views/zoom.h"
 #include "views/readouts.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
@@ -48,7 +49,8 @@ void ApplyViewPositions(int v, form1 &w)
             ViewPos[v][k] = 3;
     w.VScroll1->setValue(ViewPos[v][6]);
     w.VScroll2->setValue(ViewPos[v][8]);
-    w.Combo1->setListIndex(ZoomAnchor[v]);
+    // Anchor 4 ("Screen" of the top-level window) has no list entry.
+    ShowZoomAnchor(w, ZoomAnchor[v]);
 
     const int32_t saved = CurView;
     CurView = v;

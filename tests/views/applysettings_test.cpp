@@ -107,6 +107,12 @@ TEST_F(StartedProgram, ViewPositionsAreKeptWithinTheirScrollBars)
     ViewZoom[0] = 5;
     ApplySettingsToViews();
     EXPECT_FLOAT_EQ(PixelsPerSample[0], 1.0f);
+
+    // Anchor 4 has no entry in the anchor list: no selection, anchor kept.
+    ZoomAnchor[0] = 4;
+    ApplySettingsToViews();
+    EXPECT_EQ(view0.Combo1->ListIndex(), -1);
+    EXPECT_EQ(ZoomAnchor[0], 4);
 }
 
 // Entries 0 to 3 go through the list's handler; the user-defined modes 5
