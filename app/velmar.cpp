@@ -65,6 +65,26 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     sbStatusBar->Move(60, 360, 8000, 300);
     sbStatusBar->setVisible(false);
 
+    // Toolbar buttons and the status and count boxes, on the strip's second
+    // row (the status line there is empty).
+    static const char *const kKeys[4] = {"go", "stop", "Autoset", "Forcetrig"};
+    static const char *const kTips[4] = {"Press to start capture data.", "Press to stop capture data.",
+                                         "Auto. set Parameters to capture data .  depend on Trigger Ch.",
+                                         "Force trigger"};
+    static const int kButtonLeft[4] = {60, 540, 1170, 2100};
+    static const int kButtonWidth[4] = {450, 600, 900, 1050};
+    for (int i = 0; i < 4; ++i) {
+        tk::CommandButton &b = Toolbar1.Load(i + 1, *this, kKeys[i]);
+        b.Tag = kKeys[i];
+        b.setToolTipText(kTips[i]);
+        b.Move(kButtonLeft[i], 360, kButtonWidth[i], 300);
+    }
+    Toolbar1.Click = [this](int i) { Toolbar1_ButtonClick(Toolbar1[i].Tag); };
+    Text21 = PanelText(*this, 3210, "Status", nullptr);
+    Text21->Move(3210, 360, 2400, 300);
+    Text22 = PanelText(*this, 5670, "Count", nullptr);
+    Text22->Move(5670, 360, 900, 300);
+
     Timer1 = std::make_unique<tk::Timer>();
     Timer1->setInterval(3000);
     Timer1->setEnabled(false);
@@ -74,6 +94,7 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     Timer3->setEnabled(false);
     Timer1->TimerEvent = [this] { Timer1_Timer(); };
     Timer2->TimerEvent = [this] { Timer2_Timer(); };
+    Timer3->TimerEvent = [this] { Timer3_Timer(); };
 
     VScroll1->Change = [this] { VScroll1_Change(); };
     VScroll2->Change = [this] { VScroll2_Change(); };
@@ -94,6 +115,13 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
         mnuLoaddata.Load(k, *mnuLoaddataoption, kLoad[k]).setChecked(true);
     mnuFileSave = Item(*mnuFile, "Save Data ");
     mnuFileSaveAs = Item(*mnuFileSave, "Save Data &As...");
+    mnuFileSaveafter = Item(*mnuFile, "Save Data after capture");
+    static const char *const kSaveAfter[4] = {"10 times(savedata(0-9).dso)", "100 times(savedata(0-99).dso)",
+                                              "1000 times(savedata(0-999).dso)",
+                                              "10000 times(savedata(0-9999).dso)"};
+    for (int k = 0; k < 4; ++k)
+        menutime.Load(k, *mnuFileSaveafter, kSaveAfter[k]);
+    menutime.Click = [this](int k) { menutime_Click(k); };
     mnuLoadSetting = Item(*mnuFile, "Load &Setting");
     mnuLoaddefaultSetting = Item(*mnuFile, "Load  &Default Setting");
     mnuSaveSetting = Item(*mnuFile, "Save Set&ting As...");
@@ -157,6 +185,7 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     windowArrangeIcons->Click = [this] { Arrange(tk::vbArrangeIcons); };
 
     menureset = std::make_unique<tk::MenuItem>(*this, "&Reset");
+    menureset->Click = [this] { menureset_Click(); };
 
     Unload = [this](int &cancel) { MDIForm_Unload(cancel); };
 }
@@ -165,14 +194,16 @@ Velmar::~Velmar() = default;
 
 void Velmar::Timer1_Timer()
 {
+    Timer1->setInterval(0);
     Timer1->setEnabled(false);
     RedrawAllTimingViews();
 }
 
 void Velmar::Timer2_Timer()
 {
-    Timer2->setEnabled(false);
     RedrawAllTimingViews();
+    Timer2->setInterval(0);
+    Timer2->setEnabled(false);
 }
 
 void Velmar::VScroll1_Change()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "toolkit/controlarray.h"
 #include "toolkit/controls.h"
@@ -25,10 +26,17 @@ public:
     tk::ControlArray<tk::TextBox> Text6;
     std::unique_ptr<tk::Label> sbStatusBar;
     std::unique_ptr<tk::Timer> Timer1, Timer2, Timer3;
+    // Toolbar: plain buttons in the strip, told apart by their key (Tag):
+    // 1 "go" (stays pressed while the acquisition loop runs), 2 "stop",
+    // 3 "Autoset", 4 "Forcetrig".
+    tk::ControlArray<tk::CommandButton> Toolbar1;
+    std::unique_ptr<tk::TextBox> Text21, Text22;   // acquisition status and capture count
 
     // File menu.
     std::unique_ptr<tk::MenuItem> mnuFile, mnuFileOpen, mnuLoaddataoption, mnuFileSave, mnuFileSaveAs;
     tk::ControlArray<tk::MenuItem> mnuLoaddata;
+    std::unique_ptr<tk::MenuItem> mnuFileSaveafter;
+    tk::ControlArray<tk::MenuItem> menutime;      // "Save Data after capture": 10 to 10000 times
     std::unique_ptr<tk::MenuItem> mnuLoadSetting, mnuLoaddefaultSetting, mnuSaveSetting, mnuAutoSaveSetting;
     std::unique_ptr<tk::MenuItem> mnuSaveTxt;
     tk::ControlArray<tk::MenuItem> mnuSaveTxtCh;
@@ -58,6 +66,12 @@ public:
     void fileexit_Click();
     void Timer1_Timer();
     void Timer2_Timer();
+    void Timer3_Timer();
+    void Toolbar1_ButtonClick(const std::string &key);
+    bool GoButtonPressed() const;
+    void SetGoButtonPressed(bool pressed);
+    void menureset_Click();
+    void menutime_Click(int index);
     void VScroll1_Change();
     void VScroll2_Change();
     void VScroll3_Change();

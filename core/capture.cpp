@@ -23,7 +23,6 @@ int32_t ByteGroupCount = 0;
 uint8_t ChannelAvailable[kChannelSlots] = {};
 uint8_t HalvingActive = 0;
 uint8_t HalvingPrevious = 0;
-int32_t PlaneLengths[kPlaneCount] = {};
 
 // ---------------------------------------------------------------- CaptureArray
 

@@ -67,7 +67,6 @@ extern int32_t ByteGroupCount;      // 5 per board
 extern uint8_t ChannelAvailable[kChannelSlots];
 extern uint8_t HalvingActive;       // channel blocks switched off at the current rate
 extern uint8_t HalvingPrevious;
-extern int32_t PlaneLengths[kPlaneCount];  // byte count per plane handed to the capture calls
 
 // One row of the model table.
 struct ModelRow {

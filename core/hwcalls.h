@@ -10,5 +10,8 @@ namespace quintar::hw {
 
 inline lib::LateBound<decltype(::FindBoard1)> FindBoard1{lib::kHwLibrary, "FindBoard1"};
 inline lib::LateBound<decltype(::StartCapture1)> StartCapture1{lib::kHwLibrary, "StartCapture1"};
+inline lib::LateBound<decltype(::GetTrigStat1)> GetTrigStat1{lib::kHwLibrary, "GetTrigStat1"};
+inline lib::LateBound<decltype(::ForceTrigger1)> ForceTrigger1{lib::kHwLibrary, "ForceTrigger1"};
+inline lib::LateBound<decltype(::EndCapture1)> EndCapture1{lib::kHwLibrary, "EndCapture1"};
 
 } // namespace quintar::hw

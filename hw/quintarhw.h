@@ -107,6 +107,71 @@ QUINTARHW_API int32_t StartCapture(int32_t transport, uint16_t port, uint16_t *r
                                    uint8_t triggerCount, int32_t qualifierPolarity, const uint8_t *qualifierTerms,
                                    uint8_t trigPolarity, const int16_t *thresholds, int32_t unused33);
 
+/* ---- trigger status, forced trigger, download ---- */
+
+/* Acquisition phase of an armed capture: 0 before the trigger deadline
+ * (the boards are not asked), 2 waiting for the trigger, 1 triggered and
+ * filling, 3 done, data ready. A status read that fails on the transport
+ * gives 2. */
+QUINTARHW_API uint8_t GetTrigStat1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable);
+QUINTARHW_API uint8_t GetTrigStat(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable);
+
+/* Triggers board 0 now, whatever the trigger condition. Over the bridge the
+ * register write leaves the host with the next status poll. */
+QUINTARHW_API void ForceTrigger1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable);
+QUINTARHW_API void ForceTrigger(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable);
+
+/* Reads the sample memory of every input lane into the sample planes in
+ * time order and searches the trigger word's edge from trigPos on.
+ * Returns the edge offset, 0 when no edge was found (or no trigger level is
+ * used), and -1 when a block read failed: the samples it should have
+ * delivered are then zeros and no edge is searched. Writes
+ * planeTriggerOffset[0 .. laneCount - 1]: the offset, or 62 without one.
+ * abortFlag nonzero: returns 0 and touches nothing. The plane layout is the
+ * one hw/layout.h (PerBoardPlaneLayout) decides.
+ *   planes           plane 0 of the data set; plane p lies p * 0x40000 further
+ *   plane1..plane5   not used
+ *   transport        9: the bridge's port handling (port 1)
+ *   memVariant       memory-depth index
+ *   outputMode       pattern output mode (2 continuous)
+ *   podMode          lane modes, 5b + k: only lanes with value 1 are read
+ *   laneCount        lane modes used
+ *   boards           1, 2 or 4
+ *   clockMode, rateCode
+ *   planesPerBoard   5
+ *   modelCode        board code from detection
+ *   planeLengths     24 byte counts, one per plane
+ *   triggerSequence  16 levels; the last used level's word is searched
+ *   triggerText      16 words x 4 boards x 46 characters
+ *   trigPos          start of the edge search
+ *   triggerCount     added to the offset for the duration qualifiers
+ *   qualifier        0 duration at least, 1 at most, 2 occurrences, 3 off
+ *   trigPolarity     1: the edge is the first match after a mismatch
+ *   planeTriggerOffset  out, one 32-bit entry per lane
+ *   abortFlag        nonzero: return 0 at once */
+QUINTARHW_API int32_t EndCapture1(uint8_t *planes, uint8_t *plane1, uint8_t *plane2, uint8_t *plane3,
+                                  uint8_t *plane4, uint8_t *plane5, int32_t transport, uint8_t memVariant,
+                                  uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable,
+                                  uint8_t outputMode, const uint8_t *podMode, uint8_t laneCount, int32_t boards,
+                                  uint8_t clockMode, uint8_t rateCode, int32_t planesPerBoard,
+                                  uint8_t modelCode, const int32_t *planeLengths,
+                                  const uint8_t *triggerSequence, const uint8_t *triggerText, int32_t trigPos,
+                                  uint8_t triggerCount, uint8_t qualifier, uint8_t trigPolarity,
+                                  int32_t *planeTriggerOffset, uint8_t abortFlag);
+
+/* The worker of EndCapture1: its arguments 7 to 20, the 24 plane
+ * addresses, then its arguments 21 to 28. EndCapture1 passes 0xA6 as
+ * planesPerBoard with clock mode 0 at rate codes 0 and 1; only then can the
+ * per-board layout (planes 6b + k) be written. */
+QUINTARHW_API int32_t EndCapture(int32_t transport, uint8_t memVariant, uint16_t port, uint16_t *regAddrTable,
+                                 uint8_t *shadowTable, uint8_t outputMode, const uint8_t *podMode,
+                                 uint8_t laneCount, int32_t boards, uint8_t clockMode, uint8_t rateCode,
+                                 int32_t planesPerBoard, uint8_t modelCode, const int32_t *planeLengths,
+                                 uint8_t *const *planes, const uint8_t *triggerSequence,
+                                 const uint8_t *triggerText, int32_t trigPos, uint8_t triggerCount,
+                                 uint8_t qualifier, uint8_t trigPolarity, int32_t *planeTriggerOffset,
+                                 uint8_t abortFlag);
+
 /* ---- transports ---- */
 
 /* Selects a transport explicitly: mode 1 (parallel port, then the bridge),

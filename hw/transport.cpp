@@ -14,6 +14,7 @@ BlockReadFn blockReadFn = NullBlockRead;
 uint8_t ioMode = kModeNone;
 int32_t driverKind = 0;
 uint8_t directBoard = 0;
+bool transferFailed = false;
 
 namespace {
 

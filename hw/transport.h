@@ -47,6 +47,12 @@ QUINTARHW_INTERNAL extern BlockReadFn blockReadFn;
 QUINTARHW_INTERNAL extern uint8_t ioMode;
 QUINTARHW_INTERNAL extern int32_t driverKind;
 QUINTARHW_INTERNAL extern uint8_t directBoard;
+// Set by a transport routine whose transfer failed, which only the bridge
+// can tell: a register read whose requests failed (it answers 0xFF, like a
+// register that reads 0xFF), a block read that failed or delivered fewer
+// bytes than asked. Never cleared by the routines: a caller that checks an
+// access clears it first.
+QUINTARHW_INTERNAL extern bool transferFailed;
 
 // Fills the three slots (ioMode is the caller's).
 QUINTARHW_INTERNAL void InstallRoutines(Routines set);

@@ -17,6 +17,7 @@ qsys::Handle deviceHandle = qsys::INVALID_HANDLE_VALUE;
 qsys::IoBlock registerBlock;
 uint8_t usbQueue[kUsbQueueSize];
 uint32_t usbQueueLen = 0;
+uint32_t usbBulkDone = 0;
 
 void BulkSetup::Encode(uint8_t out[8]) const {
     out[0] = direction;
@@ -145,6 +146,7 @@ template <class Buffer, class Transfer>
 int32_t Chunks(Buffer buffer, uint32_t length, BulkSetup *setup, Transfer transfer) {
     uint32_t left = length;
     int32_t result = 0;
+    usbBulkDone = 0;
     for (;;) {
         const uint32_t chunk = std::min(left, kBulkChunk);
         setup->length = chunk;
@@ -153,6 +155,7 @@ int32_t Chunks(Buffer buffer, uint32_t length, BulkSetup *setup, Transfer transf
         if (!UsbWriteRequest(kReqBulkSetup, sizeof record, record)) return 0;
         uint32_t done = 0;
         if (!transfer(deviceHandle, buffer, chunk, &done)) return 0;
+        usbBulkDone += done;
         result = 1;
         buffer += chunk;
         left -= chunk;
@@ -230,15 +233,17 @@ uint8_t UsbReadReg(uint16_t, uint16_t reg) {
         return 0;
     }
     UsbFlushQueue();
-    UsbWriteAddress(address);
+    const bool addressed = UsbWriteAddress(address);
     const int32_t v = UsbReadData();
+    if (!addressed || v < 0) transferFailed = true;
     return v < 0 ? 0xFF : static_cast<uint8_t>(v);
 }
 
 void UsbBlockRead(uint16_t, uint16_t reg, int32_t count, uint8_t *dest) {
     UsbFlushQueue();
-    UsbWriteAddress(BusAddress(reg));
-    UsbBulkRead(dest, count > 0 ? static_cast<uint32_t>(count) : 0u, 0);
+    const bool addressed = UsbWriteAddress(BusAddress(reg));
+    const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0u;
+    if (UsbBulkRead(dest, n, 0) == 0 || !addressed || usbBulkDone != n) transferFailed = true;
 }
 
 // ------------------------------------------------------------- board test

@@ -46,6 +46,8 @@ QUINTARHW_INTERNAL extern qsys::Handle deviceHandle;
 QUINTARHW_INTERNAL extern qsys::IoBlock registerBlock;
 QUINTARHW_INTERNAL extern uint8_t usbQueue[kUsbQueueSize];
 QUINTARHW_INTERNAL extern uint32_t usbQueueLen;
+// Bytes the driver reported for the last bulk transfer, over all its chunks.
+QUINTARHW_INTERNAL extern uint32_t usbBulkDone;
 
 // Opening and identity.
 QUINTARHW_INTERNAL uint8_t UsbOpenDevice(uint16_t vendor, uint16_t product, int32_t *kind);

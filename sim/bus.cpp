@@ -40,6 +40,7 @@ BoardsSetup BoardsSetup::ForCode(int code) {
     s.reg2Bit6 = plus == 2;
     s.generation = code >= 6 ? 2 : 1;
     s.directConfig = true;
+    s.code = code;
     return s;
 }
 
@@ -107,6 +108,7 @@ uint8_t Bus::ReadRegister(int b, int r) {
     BoardState& s = boards_[static_cast<std::size_t>(b)];
     switch (r) {
     case 0:
+        if (Streaming(b)) return MemoryByte(b);
         if (!s.reg0Stream.empty()) {
             const uint8_t v = s.reg0Stream.front();
             s.reg0Stream.pop_front();
@@ -114,6 +116,12 @@ uint8_t Bus::ReadRegister(int b, int r) {
         }
         return s.reg0Idle;
     case 1: {
+        if (!s.reg1Answers.empty()) {
+            const uint8_t v = s.reg1Answers.front();
+            s.reg1Answers.pop_front();
+            return v;
+        }
+        const uint8_t status = b == 0 ? StatusRead() : 0;
         const bool out = Bit(s.reg[1], 0);
         bool loop = setup_.directConfig && out;
         if (setup_.loopbackGlitchRead >= 0 && s.reg1Reads == static_cast<std::size_t>(setup_.loopbackGlitchRead)) {
@@ -121,7 +129,7 @@ uint8_t Bus::ReadRegister(int b, int r) {
         }
         ++s.reg1Reads;
         const bool chain = setup_.chainWorks ? out : true;
-        return static_cast<uint8_t>((loop ? 0x02 : 0) | (setup_.reg1Bit5 ? 0x20 : 0) | (chain ? 0x80 : 0));
+        return static_cast<uint8_t>((loop ? 0x02 : 0) | (setup_.reg1Bit5 ? 0x20 : 0) | (chain ? 0x80 : 0) | status);
     }
     case 2:
         return static_cast<uint8_t>((setup_.reg2Bit7 ? 0x80 : 0) | (setup_.reg2Bit6 ? 0x40 : 0));
@@ -297,7 +305,14 @@ void Bus::WriteRegister(int b, int r, uint8_t v) {
         if (rise(2)) SetLatchB(b, s.reg[0]);
         break;
     case 3:
-        if (Bit(v, 6) && !Bit(v, 5) && !(Bit(old, 6) && !Bit(old, 5))) Note(b, Unit::Force, v);
+        if (Bit(v, 6) && !Bit(v, 5) && !(Bit(old, 6) && !Bit(old, 5))) {
+            Note(b, Unit::Force, v);
+            if (b == 0 && acq_.phase == Phase::Armed) Trigger(true);
+        }
+        // Bit 0 falling selects a unit of the sample memory and starts its
+        // register-0 stream; bit 0 rising ends the stream.
+        if (fall(0)) SelectMemory(b);
+        if (rise(0)) s.memoryStreaming = false;
         break;
     case 4: {
         if (rise(5)) {
@@ -339,7 +354,10 @@ void Bus::WriteRegister(int b, int r, uint8_t v) {
             s.pairHeldByte = s.byteShift;
             s.pairClocks = 0;
         }
-        if (rise(1)) Note(b, Unit::Arm, s.reg[3]);
+        if (rise(1)) {
+            Note(b, Unit::Arm, s.reg[3]);
+            if (b == 0) Arm();
+        }
         break;
     case 6:
         if (rise(7)) {

@@ -43,6 +43,14 @@ bool Take(int& fault) {
     return true;
 }
 
+// Whether the bulk faults apply to this transfer: not while transfers are
+// still to go through first.
+bool BulkFaultsDue(BridgeFaults& f) {
+    if (f.bulkFaultAfter <= 0) return true;
+    --f.bulkFaultAfter;
+    return false;
+}
+
 // "\\.\Geneusb<n>" -> kind 1, "\\.\Usbscan<n>" -> kind 2 (case-insensitive).
 bool ParseDeviceName(const std::string& name, int* kind, int* index) {
     static const char* const kPrefixes[2] = {"\\\\.\\geneusb", "\\\\.\\usbscan"};
@@ -397,12 +405,12 @@ bool Machine::Read(int device, void* buffer, uint32_t size, uint32_t* done) {
                       !a ? "nothing" : a->direction != 0 ? "a write of" : "a read of", a ? a->length : 0u);
         ProtocolError(what);
         ev.ok = false;
-    } else if (Take(br->faults.failBulk)) {
+    } else if (const bool due = BulkFaultsDue(br->faults); due && Take(br->faults.failBulk)) {
         ev.ok = false;
     } else {
-        const uint32_t n = Take(br->faults.shortBulk) ? size / 2 : size;
+        const uint32_t n = due && Take(br->faults.shortBulk) ? size / 2 : size;
         auto* o = static_cast<uint8_t*>(buffer);
-        for (uint32_t i = 0; i < n; ++i) o[i] = br->bus->Read(Link::Usb, 0, br->address);
+        br->bus->ReadBlock(Link::Usb, 0, br->address, o, n);
         ev.done = n;
         if (done != nullptr) *done = n;
     }
@@ -428,10 +436,10 @@ bool Machine::Write(int device, const void* buffer, uint32_t size, uint32_t* don
                       !a ? "nothing" : a->direction != 1 ? "a read of" : "a write of", a ? a->length : 0u);
         ProtocolError(what);
         ev.ok = false;
-    } else if (Take(br->faults.failBulk)) {
+    } else if (const bool due = BulkFaultsDue(br->faults); due && Take(br->faults.failBulk)) {
         ev.ok = false;
     } else {
-        const uint32_t n = Take(br->faults.shortBulk) ? size / 2 : size;
+        const uint32_t n = due && Take(br->faults.shortBulk) ? size / 2 : size;
         const auto* p = static_cast<const uint8_t*>(buffer);
         for (uint32_t i = 0; i < n; ++i) br->bus->Write(Link::Usb, 0, br->address, p[i]);
         ev.done = n;

@@ -8,7 +8,9 @@
 // serial register, the synthesiser words, and what a capture start loads:
 // trigger and clock-qualifier RAMs, register 7 latches, capture counter,
 // output data, arm and force edges), so that tests can assert on what
-// reached the boards.
+// reached the boards. It also runs the acquisition (armed, triggered, done,
+// by script, by force or by the trigger RAM on a test signal) and holds the
+// sample memory the download reads.
 //
 // Tests build a MachineSetup, install it with InstallMachine() and inspect the
 // returned Machine. The program gets one from QUINTAR_SIM through the
@@ -44,11 +46,24 @@ struct BoardsSetup {
     // Fault: the n-th read (0-based) of register 1 of a board answers bit 1
     // inverted; -1 never.
     int loopbackGlitchRead = -1;
+    // Board code (set by ForCode; 0 for boards described bit by bit). It
+    // decides how the sample memory is organised (see BankMemory) and how
+    // latch B selects a memory lane.
+    int code = 0;
 
     // The boards that answer with board code `code` (1 to 15; 0 = none):
     // number of boards and variant bits as detection composes the code,
     // generation 2 from code 6 on, direct configuration on.
     static BoardsSetup ForCode(int code);
+
+    // Sample memory in byte groups and banks, selected through register 5
+    // (codes 11 to 15, and 6 and 7 with direct configuration); otherwise in
+    // lanes selected through latch B. Without a code: generation 2 boards
+    // whose register 2 bit 6 reads 1.
+    bool BankMemory() const;
+    // Latch B bits (7 to 3) a lane select clears on lane-memory boards: one
+    // bit per lane, two for lanes 1 and 3 of codes 6 to 10.
+    uint8_t LaneSelectMask(int lane) const;
 };
 
 struct BridgeSetup {
@@ -115,8 +130,9 @@ struct BusCycle {
     Target target = Target::None;
     int board = -1;
     int reg = -1;               // 0-15 for Target::Register
-    uint8_t value = 0;
+    uint8_t value = 0;            // block reads: the first byte
     bool write = false;
+    uint32_t count = 1;           // bytes moved: more than 1 for a block read of the sample memory
 };
 
 struct UsbEvent {
@@ -217,6 +233,20 @@ struct BoardState {
     uint32_t captureBits = 0;               // bits shifted in the last load
     std::array<std::vector<uint8_t>, 5> outputData;  // per lane (generation 2: pair j, j + 1 at j = 0, 2, 4)
 
+    // Sample memory, filled when an acquisition is done (see README, "The
+    // acquisition"): unit group * 4 + bank on bank-memory boards, lane j on
+    // the others. A fall of register 3 bit 0 selects a unit (register 5
+    // bits 2-3 group and 4-5 bank, or the lane latch B selects) and starts
+    // its register-0 stream from address 0; register 3 bit 0 high ends it.
+    std::array<std::vector<uint8_t>, 12> memory;
+    bool memoryFilled = false;
+    int memoryUnit = -1;                    // -1: the select named no unit
+    bool memoryStreaming = false;
+    std::size_t memoryPos = 0;
+    std::size_t memorySelects = 0;
+    // Register 1 answers these bytes first, in order (raw status values).
+    std::deque<uint8_t> reg1Answers;
+
     uint8_t ClockSourceField() const { return static_cast<uint8_t>(latchA >> 5); }
 
     // decoder state
@@ -229,6 +259,44 @@ struct BoardState {
     uint64_t counterShift = 0;
     uint32_t counterShiftBits = 0;
     uint8_t outputFresh = 0;                // lanes selected since their last data byte
+};
+
+// ------------------------------------------------------------ acquisition
+
+// Phase of the acquisition of the boards on one bus. Board 0 shows it in
+// register 1: bit 4 trigger seen, bits 4 and 6 done; neither while armed and
+// waiting (or idle).
+enum class Phase : uint8_t { Idle, Armed, Triggered, Done };
+
+// How an armed acquisition goes on. A status read is a read of register 1 of
+// board 0 while armed or triggered.
+struct AcquisitionScript {
+    int triggerAfter = 0;      // waiting status reads before the trigger; -1: only a forced trigger
+    int doneAfter = 0;         // status reads while filling after the trigger; -1: never done
+    // Signal mode: the planted samples are a test signal on which the trigger
+    // RAM loaded before the arm is evaluated (levels in address order, each
+    // on a later sample than the one before; count and qualifier are not
+    // modelled). The capture holds the signal from `pretrigger` samples
+    // before the trigger sample on; a forced trigger without a match takes
+    // it from sample 0. Without a match only a forced trigger ends the wait.
+    bool signalMode = false;
+    int32_t pretrigger = 0;
+    int32_t length = 0;        // samples per lane a capture holds; 0: as many as planted
+};
+
+struct Acquisition {
+    AcquisitionScript script;
+    Phase phase = Phase::Idle;
+    bool forced = false;            // the trigger of this acquisition was forced
+    int64_t triggerSample = -1;     // signal mode: sample where the trigger RAM matched
+    std::size_t arms = 0;
+    std::size_t waitingReads = 0;   // status reads of this acquisition so far, by phase
+    std::size_t fillingReads = 0;
+    uint16_t levels = 0;            // trigger RAM level addresses loaded before this arm (bit per address)
+    std::array<std::size_t, 16> ramWritesAtArm{};
+    // Time-ordered samples per board and byte group k (channels 8k + 7 to
+    // 8k): capture sample n of lane k is samples[board][k][n] (0 beyond).
+    std::array<std::array<std::vector<uint8_t>, 5>, 4> samples;
 };
 
 class Machine;
@@ -247,6 +315,15 @@ public:
 
     uint8_t Read(Link link, uint16_t port, uint8_t address);
     void Write(Link link, uint16_t port, uint8_t address, uint8_t value);
+    // `n` reads of `address` in a row (a block read); a streaming sample
+    // memory is copied at once and logged as one cycle.
+    void ReadBlock(Link link, uint16_t port, uint8_t address, uint8_t* out, uint32_t n);
+
+    Acquisition& acquisition() { return acq_; }
+    // Capture sample n of lane k of board b as the memory is filled with it.
+    uint8_t CaptureSample(int b, int k, int64_t n) const;
+    // The trigger sample the loaded trigger RAM finds on the signal; -1 none.
+    int64_t FindTriggerSample() const;
 
 private:
     uint8_t ReadRegister(int b, int r);
@@ -259,11 +336,21 @@ private:
     void OutputByte(int b, int lane, uint8_t v);
     int SelectedLane(int b, bool pairsOnly) const;
     void Note(int b, Unit unit, uint32_t value, uint32_t arg = 0);
+    // Acquisition (sim/acquisition.cpp).
+    void Arm();
+    void Trigger(bool forced);
+    void Finish();
+    uint8_t StatusRead();
+    void SelectMemory(int b);
+    uint8_t MemoryByte(int b);
+    bool Streaming(int b) const;
+    bool LevelMatches(int level, int64_t sample) const;
 
     Machine* machine_;
     int id_;
     BoardsSetup setup_;
     std::array<BoardState, 4> boards_{};
+    Acquisition acq_;
 };
 
 // Fault injection on a bridge. Each counter: 0 off, n > 0 the next n times,
@@ -273,6 +360,7 @@ struct BridgeFaults {
     int failBulkSetup = 0;      // request 0x82 fails
     int failBulk = 0;           // ReadFile/WriteFile fails
     int shortBulk = 0;          // ReadFile/WriteFile moves half the bytes and says so
+    int bulkFaultAfter = 0;     // bulk transfers that go through before failBulk/shortBulk apply
     int failIdentity = 0;       // the identity call fails
     bool brokenLoopback = false;  // status bit 4 stuck at 0
 };

@@ -1,0 +1,530 @@
+#include "core/acquisition.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstring>
+
+#include "app/velmar.h"
+#include "core/capture.h"
+#include "core/datafile.h"
+#include "core/forms.h"
+#include "core/hwcalls.h"
+#include "core/memdepth.h"
+#include "core/numtext.h"
+#include "core/rate.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/trigword.h"
+#include "dialogs/trigedit.h"
+#include "platform/tick.h"
+#include "views/form1.h"
+#include "views/redraw.h"
+#include "views/viewstate.h"
+
+namespace quintar {
+
+uint8_t AutoTrigTimeout = 0;
+int32_t CaptureCount = 0;
+int32_t LaneLength[kLaneLengthSlots] = {};
+int16_t ThresholdArg[12] = {};
+uint8_t TriggerTableArg[kTriggerTableArgBytes] = {};
+int32_t TrigPolarity = 0;
+int32_t CaptureSkip = 0;
+int32_t PlaneTriggerOffset[kLaneLengthSlots] = {};
+
+namespace {
+
+// Argument 17 of StartCapture1: a byte that holds 0.
+uint8_t UnusedByte = 0;
+
+bool MenuChecked(const std::unique_ptr<tk::MenuItem> &item) { return item && item->Checked(); }
+
+bool ByAuto() { return MenuChecked(DefaultForm<Velmar>().data2timingbyauto); }
+
+bool SaveChoiceChecked()
+{
+    Velmar &main = DefaultForm<Velmar>();
+    for (int k = 0; k < 4; ++k)
+        if (main.menutime.Exists(k) && main.menutime[k].Checked())
+            return true;
+    return false;
+}
+
+void SetStatus(const std::string &text) { DefaultForm<Velmar>().Text21->setText(text); }
+
+} // namespace
+
+// ---------------------------------------------------------------- procedures
+
+int32_t ViewTriggerPosition(int32_t v)
+{
+    if (TrigDelayOn == 1) {
+        form1 *w = v >= 0 && v < kViewSlots ? TimingViews[v] : nullptr;
+        const double max = w ? w->HScroll7->Max() : 0;
+        const double scale = TrigDelayScale != 0 ? TrigDelayScale : 1;
+        return CLng(32767.0 - (max - ViewPos[v][7]) / scale - DepthStep);
+    }
+    return ViewPos[v][2];
+}
+
+void PrepareCaptureArguments()
+{
+    for (int i = 0; i <= 23; ++i)
+        LaneLength[i] = ABuflen;
+    CaptureSkip = 0;
+    for (int i = 0; i <= 11; ++i)
+        ThresholdArg[i] = ThresholdPos[i];
+    const bool orMode = TriggerLogic != 0;
+    if (orMode)
+        TrigPolarity = TrigSlop[0] == 0 ? 1 : 0;
+    else
+        TrigPolarity = TrigSlop[0] == 0 ? 0 : 1;
+    for (int i = 0; i < kTriggerPatternBytes; ++i) {
+        uint8_t c = static_cast<uint8_t>(TriggerPatternText[i]);
+        if (orMode) {
+            if (c == '1')
+                c = '0';
+            else if (c == '0')
+                c = '1';
+        }
+        TriggerTableArg[i] = c;
+    }
+}
+
+StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode)
+{
+    StartCaptureArgs a;
+    a.planes = CaptureData.DataSet(d);
+    a.plane1 = CaptureData.Plane(1, d);
+    a.plane2 = CaptureData.Plane(2, d);
+    a.plane3 = CaptureData.Plane(3, d);
+    a.plane4 = CaptureData.Plane(4, d);
+    a.plane5 = CaptureData.Plane(5, d);
+    a.transport = 0;
+    a.port = HwPort[0];
+    a.regAddrTable = HwRegAddr;
+    a.shadowTable = HwShadow;
+    a.boards = boards;
+    a.memVariant = static_cast<uint8_t>(DepthIndex);
+    a.modelCode = static_cast<uint8_t>(BoardReturnCode);
+    a.podMode = PodMode;
+    a.laneCount = static_cast<uint8_t>(ByteGroupCount);
+    a.outputFlag = OutputReload;
+    a.unused17 = &UnusedByte;
+    a.trigPos = TrigPos[d];
+    a.outputMode = PatternOutputMode;
+    a.clockMode = clockMode;
+    a.rateCode = rateCode;
+    a.qualifier = TriggerQualifier;
+    a.planesPerBoard = 5;
+    a.planeLengths = LaneLength;
+    a.triggerText = TriggerTableArg;
+    a.skip = static_cast<uint8_t>(CaptureSkip);
+    a.triggerSequence = TriggerSequence;
+    a.triggerCount = TriggerCount;
+    a.qualifierPolarity = ExtClockPolarity;
+    a.qualifierTerms = ExtClockTermBytes;
+    a.trigPolarity = static_cast<uint8_t>(TrigPolarity);
+    a.thresholds = ThresholdArg;
+    a.unused33 = 0;
+    return a;
+}
+
+EndCaptureArgs MarshalEndCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode)
+{
+    EndCaptureArgs a;
+    a.planes = CaptureData.DataSet(d);
+    a.plane1 = CaptureData.Plane(1, d);
+    a.plane2 = CaptureData.Plane(2, d);
+    a.plane3 = CaptureData.Plane(3, d);
+    a.plane4 = CaptureData.Plane(4, d);
+    a.plane5 = CaptureData.Plane(5, d);
+    a.transport = 0;
+    a.memVariant = static_cast<uint8_t>(DepthIndex);
+    a.port = HwPort[0];
+    a.regAddrTable = HwRegAddr;
+    a.shadowTable = HwShadow;
+    a.outputMode = PatternOutputMode;
+    a.podMode = PodMode;
+    a.laneCount = static_cast<uint8_t>(ByteGroupCount);
+    a.boards = boards;
+    a.clockMode = clockMode;
+    a.rateCode = rateCode;
+    a.planesPerBoard = 5;
+    a.modelCode = static_cast<uint8_t>(BoardReturnCode);
+    a.planeLengths = LaneLength;
+    a.triggerSequence = TriggerSequence;
+    a.triggerText = TriggerTableArg;
+    a.trigPos = TrigPos[d];
+    a.triggerCount = TriggerCount;
+    a.qualifier = TriggerQualifier;
+    a.trigPolarity = static_cast<uint8_t>(TrigPolarity);
+    a.planeTriggerOffset = PlaneTriggerOffset;
+    a.abortFlag = static_cast<uint8_t>(CaptureSkip);
+    return a;
+}
+
+int32_t AutoTriggerInterval(int rateCode)
+{
+    int32_t ms = 200;
+    if (rateCode > 13)
+        ms = 400;
+    if (rateCode > 22)
+        ms = 800;
+    return ms;
+}
+
+std::string SaveAfterCaptureName(int32_t n) { return "savedata" + Str(n) + ".dso"; }
+
+std::string CompanionSettingsPath(const std::string &dataPath)
+{
+    const std::size_t keep = dataPath.size() >= 3 ? dataPath.size() - 3 : 0;
+    return dataPath.substr(0, keep) + "cfg";
+}
+
+// ---------------------------------------------------------------- the real library and services
+
+int32_t ProgramCaptureLibrary::StartCapture1(const StartCaptureArgs &a)
+{
+    return hw::StartCapture1(a.planes, a.plane1, a.plane2, a.plane3, a.plane4, a.plane5, a.transport, a.port,
+                             a.regAddrTable, a.shadowTable, a.boards, a.memVariant, a.modelCode, a.podMode,
+                             a.laneCount, a.outputFlag, a.unused17, a.trigPos, a.outputMode, a.clockMode,
+                             a.rateCode, a.qualifier, a.planesPerBoard, a.planeLengths, a.triggerText, a.skip,
+                             a.triggerSequence, a.triggerCount, a.qualifierPolarity, a.qualifierTerms,
+                             a.trigPolarity, a.thresholds, a.unused33);
+}
+
+uint8_t ProgramCaptureLibrary::GetTrigStat1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable)
+{
+    return hw::GetTrigStat1(port, regAddrTable, shadowTable);
+}
+
+void ProgramCaptureLibrary::ForceTrigger1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable)
+{
+    hw::ForceTrigger1(port, regAddrTable, shadowTable);
+}
+
+bool ProgramCaptureLibrary::EndCapture1(const EndCaptureArgs &a)
+{
+    // The library answers -1 when a block read failed.
+    return hw::EndCapture1(a.planes, a.plane1, a.plane2, a.plane3, a.plane4, a.plane5, a.transport, a.memVariant,
+                           a.port, a.regAddrTable, a.shadowTable, a.outputMode, a.podMode, a.laneCount, a.boards,
+                           a.clockMode, a.rateCode, a.planesPerBoard, a.modelCode, a.planeLengths,
+                           a.triggerSequence, a.triggerText, a.trigPos, a.triggerCount, a.qualifier,
+                           a.trigPolarity, a.planeTriggerOffset, a.abortFlag) >= 0;
+}
+
+uint32_t ProgramAcquisitionServices::TickCount() { return qsys::GetTickCount(); }
+
+void ProgramAcquisitionServices::SetAutoTriggerInterval(int32_t ms) { DefaultForm<Velmar>().Timer3->setInterval(ms); }
+
+void ProgramAcquisitionServices::RedrawAllTimingViews() { quintar::RedrawAllTimingViews(); }
+
+void ProgramAcquisitionServices::AssignDataSetsAuto() { quintar::AssignDataSetsAuto(); }
+
+void ProgramAcquisitionServices::SaveSettings(const std::string &path) { quintar::SaveSettings(path); }
+
+void ProgramAcquisitionServices::SaveDataFile(const std::string &path, int32_t dataSet)
+{
+    quintar::SaveDataFile(path, dataSet);
+}
+
+// ---------------------------------------------------------------- the loop
+
+AcquisitionController::AcquisitionController(CaptureLibrary &library, AcquisitionServices &services)
+    : library_(library), services_(services)
+{
+}
+
+AcquisitionController::~AcquisitionController() = default;
+
+void AcquisitionController::SelectTarget()
+{
+    const int32_t d = ViewBuffer[CurView];
+    TrigPos[d] = ViewTriggerPosition(CurView);
+    target_ = d;
+    if (ByAuto()) {
+        services_.AssignDataSetsAuto();
+        target_ = AutoDataSet;
+        const int32_t pos = ViewTriggerPosition(0);
+        for (int32_t i = 0; i <= LastBuffer && i < 10; ++i)
+            TrigPos[i] = pos;
+    }
+}
+
+void AcquisitionController::Go()
+{
+    ++generation_;
+    StopRequest = 0;
+    CaptureCount = 1;
+    SelectTarget();
+    status_ = 0;
+    failed_ = false;
+    phase_ = AcquisitionPhase::Arming;
+    if (eventDriven_)
+        Schedule();
+}
+
+void AcquisitionController::Stop()
+{
+    if (ByAuto())
+        AutoDataSet = 0;
+    AutoTrigTimeout = 0;
+    SetStatus("");
+    StopRequest = 1;
+}
+
+void AcquisitionController::Force() { library_.ForceTrigger1(HwPort[0], HwRegAddr, HwShadow); }
+
+void AcquisitionController::AutoTriggerTimeout()
+{
+    AutoTrigTimeout = 1;
+    services_.SetAutoTriggerInterval(0);
+}
+
+bool AcquisitionController::Waiting() const { return StopRequest == 0 && ReArm == 0; }
+
+void AcquisitionController::Start()
+{
+    passRate_ = RateCode;
+    passClock_ = ClockSource;
+    passBoards_ = BoardCount;
+    PrepareCaptureArguments();
+    const uint32_t g = generation_;
+    library_.StartCapture1(MarshalStartCapture(target_, passBoards_, passClock_, passRate_));
+    // The library may have shown a box, in which "go" started afresh.
+    if (g != generation_)
+        return;
+    status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
+    // StopRequest is left as it is: a "stop" given while the start ran
+    // (its box open) ends this pass.
+    ReArm = 0;
+    DefaultForm<Velmar>().SetGoButtonPressed(true);
+    SelectTarget();
+    ReArm = 0;
+    failed_ = false;
+    phase_ = AcquisitionPhase::PreTrigger;
+}
+
+void AcquisitionController::Complete()
+{
+    Velmar &main = DefaultForm<Velmar>();
+    const int32_t d = target_;
+    const double now = services_.TickCount();
+    if (MenuChecked(main.data2timing) || MenuChecked(main.data2timingbyauto))
+        LastDataTime[d] = now;
+    else
+        LastDataTime[0] = now;
+    for (int i = 0; i <= 23; ++i)
+        LaneLength[i] = ABuflen;
+
+    // The data set is kept aside, so that a failed download leaves the
+    // capture it held before.
+    kept_.assign(CaptureData.DataSet(d), CaptureData.DataSet(d) + kDataSetBytes);
+    const uint32_t g = generation_;
+    const bool ok = library_.EndCapture1(MarshalEndCapture(d, passBoards_, passClock_, passRate_));
+    if (!ok) {
+        std::memcpy(CaptureData.DataSet(d), kept_.data(), kDataSetBytes);
+        failed_ = true;
+        return;
+    }
+    BufferInfo[d][0] = PlaneTriggerOffset[0];
+    services_.RedrawAllTimingViews();
+    if (g != generation_)
+        return;
+
+    if (SaveCounter != SaveLimit && SaveChoiceChecked()) {
+        FilePath = SaveAfterCaptureName(SaveCounter);
+        CfgPath = CompanionSettingsPath(FilePath);
+        services_.SaveSettings(CfgPath);
+        services_.SaveDataFile(FilePath, d);
+        ++SaveCounter;
+    }
+    if (SaveCounter == SaveLimit)
+        for (int k = 0; k < 4; ++k)
+            if (main.menutime.Exists(k))
+                main.menutime[k].setChecked(false);
+}
+
+void AcquisitionController::EndPass()
+{
+    Velmar &main = DefaultForm<Velmar>();
+    const bool counted = ReArm == 0 && !failed_;
+    if (counted) {
+        target_ = ViewBuffer[CurView];
+        if (ByAuto()) {
+            AutoDataSet = AutoDataSet == LastBuffer ? 0 : AutoDataSet + 1;
+            target_ = AutoDataSet;
+        }
+    }
+    if (CaptureMode != 0 && ByAuto())
+        services_.AssignDataSetsAuto();
+    if (failed_) {
+        main.Text21->setText(kStatusDownloadFailed);
+    } else {
+        main.Text22->setText(CStr(static_cast<long long>(CaptureCount)));
+        main.Text21->setText(kStatusCompleted);
+    }
+    if (counted)
+        ++CaptureCount;
+    if (CaptureMode == 0)
+        CaptureCount = 0;
+}
+
+void AcquisitionController::Finish()
+{
+    phase_ = AcquisitionPhase::Idle;
+    Velmar &main = DefaultForm<Velmar>();
+    if (main.Toolbar1.Exists(1)) {
+        main.Toolbar1[1].setVisible(false);
+        main.SetGoButtonPressed(false);
+        main.Toolbar1[1].setVisible(true);
+    }
+}
+
+bool AcquisitionController::Step()
+{
+    if (stepping_)
+        return Running();
+    stepping_ = true;
+    const uint32_t g = generation_;
+    bool yield = false;
+    while (!yield && phase_ != AcquisitionPhase::Idle) {
+        switch (phase_) {
+        case AcquisitionPhase::Idle:
+            break;
+        case AcquisitionPhase::Arming:
+            if (StopRequest != 0 || CaptureCount <= 0) {
+                Finish();
+                break;
+            }
+            Start();
+            if (g != generation_)
+                yield = true;
+            break;
+        case AcquisitionPhase::PreTrigger:
+            if (status_ == 0 && Waiting()) {
+                status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
+                SetStatus(kStatusPreTrigger);
+                yield = true;
+                break;
+            }
+            AutoTrigTimeout = 0;
+            services_.SetAutoTriggerInterval(AutoTriggerInterval(RateCode));
+            phase_ = AcquisitionPhase::TriggerWait;
+            break;
+        case AcquisitionPhase::TriggerWait:
+            if (status_ == 2 && Waiting()) {
+                if (CaptureMode == 2 && AutoTrigTimeout == 1)
+                    Force();
+                status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
+                SetStatus(kStatusTriggerWait);
+                yield = true;
+                break;
+            }
+            phase_ = AcquisitionPhase::Fill;
+            break;
+        case AcquisitionPhase::Fill:
+            if (status_ != 3 && Waiting()) {
+                status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
+                if (status_ == 2 && CaptureMode == 2 && AutoTrigTimeout == 1)
+                    Force();
+                SetStatus(kStatusFilling);
+                yield = true;
+                break;
+            }
+            phase_ = AcquisitionPhase::Download;
+            break;
+        case AcquisitionPhase::Download:
+            if (status_ == 3 && Waiting())
+                Complete();
+            if (g != generation_) {
+                yield = true;
+                break;
+            }
+            phase_ = AcquisitionPhase::PassEnd;
+            break;
+        case AcquisitionPhase::PassEnd:
+            EndPass();
+            phase_ = AcquisitionPhase::Arming;
+            yield = true;
+            break;
+        }
+    }
+    stepping_ = false;
+    return Running();
+}
+
+void AcquisitionController::Schedule()
+{
+    if (!timer_) {
+        timer_ = std::make_unique<QTimer>();
+        timer_->setSingleShot(true);
+        timer_->setInterval(0);
+        QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
+            if (Step())
+                timer_->start();
+            else
+                eventDriven_ = false;
+        });
+    }
+    if (!timer_->isActive())
+        timer_->start();
+}
+
+void AcquisitionController::RunFromEventLoop()
+{
+    eventDriven_ = true;
+    if (Running())
+        Schedule();
+}
+
+AcquisitionController &Acquisition()
+{
+    // Never destroyed: it lives as long as the main window it works on.
+    static ProgramCaptureLibrary *library = new ProgramCaptureLibrary;
+    static ProgramAcquisitionServices *services = new ProgramAcquisitionServices;
+    static AcquisitionController *controller = new AcquisitionController(*library, *services);
+    return *controller;
+}
+
+void ToolbarCommand(const std::string &key)
+{
+    AcquisitionController &loop = Acquisition();
+    if (key == "go") {
+        loop.Go();
+        loop.RunFromEventLoop();
+    } else if (key == "stop") {
+        loop.Stop();
+    } else if (key == "Forcetrig") {
+        loop.Force();
+    }
+}
+
+// ---------------------------------------------------------------- main window
+
+void Velmar::Toolbar1_ButtonClick(const std::string &key)
+{
+    ToolbarCommand(key);
+    // A click toggles the button; its state follows the loop.
+    if (Toolbar1.Exists(1))
+        SetGoButtonPressed(Acquisition().Running());
+}
+
+bool Velmar::GoButtonPressed() const
+{
+    return Toolbar1.Exists(1) && Toolbar1[1].button()->isChecked();
+}
+
+void Velmar::SetGoButtonPressed(bool pressed)
+{
+    if (!Toolbar1.Exists(1))
+        return;
+    Toolbar1[1].button()->setCheckable(true);
+    Toolbar1[1].button()->setChecked(pressed);
+}
+
+void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
+
+} // namespace quintar

@@ -1,0 +1,279 @@
+// The acquisition cycle: the toolbar commands "go", "stop" and "Forcetrig",
+// the loop that arms the boards, polls the trigger status, forces the
+// trigger in capture mode "Auto", downloads every capture into a data set,
+// redraws the views and saves the capture when "Save Data after capture" is
+// chosen, and the main window's three timers.
+//
+// The loop is an AcquisitionController with explicit phases, stepped from
+// the event loop by a zero-interval timer: each step does the work between
+// two points where the window events may run (one status poll, or the
+// download of a completed capture), so the windows stay responsive and
+// "stop", "&Reset", "Forcetrig", parameter changes (ReArm), timer ticks and a
+// second "go" are handled between two steps. A second "go" while the loop
+// runs starts the pass afresh instead of running a loop inside the loop.
+//
+// The controller reaches the board library, the clock, the auto-trigger
+// timer, the view refresh and the files through CaptureLibrary and
+// AcquisitionServices, so tests drive it step by step with fakes; the
+// program uses the real ones (ProgramCaptureLibrary, ProgramAcquisitionServices).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace quintar {
+
+// ---------------------------------------------------------------- module state
+
+inline constexpr int kLaneLengthSlots = 25;        // LaneLength(0 To 24), 24 used
+inline constexpr int kTriggerTableArgBytes = 2945; // TriggerTableArg(0 To 2944), 2944 used
+
+extern uint8_t AutoTrigTimeout;     // 1: Timer3 ran out since the current trigger wait began
+extern int32_t CaptureCount;        // number of the current pass, 1 at "go"; 0 ends the loop
+extern int32_t LaneLength[kLaneLengthSlots];       // plane lengths handed to the library
+extern int16_t ThresholdArg[12];                    // copy of ThresholdPos made before every start
+extern uint8_t TriggerTableArg[kTriggerTableArgBytes];  // TriggerPatternText as handed to the library
+extern int32_t TrigPolarity;        // trigger polarity flag of the current start
+extern int32_t CaptureSkip;         // skip / abort byte of both library calls: 0
+// Written by EndCapture1 for every lane entry with the same value: the
+// trigger-edge offset of the last download, 62 when no edge was found.
+extern int32_t PlaneTriggerOffset[kLaneLengthSlots];
+
+// Status texts of the parameter panel's Text21.
+inline constexpr const char *kStatusPreTrigger = "Filling pre_Trigger";
+inline constexpr const char *kStatusTriggerWait = "Waiting for  Trigger";
+inline constexpr const char *kStatusFilling = "Trigger Filling Buffer";
+inline constexpr const char *kStatusCompleted = "Completed";
+inline constexpr const char *kStatusDownloadFailed = "Download failed";
+
+// ---------------------------------------------------------------- library calls
+
+// The 33 arguments of StartCapture1, in order.
+struct StartCaptureArgs {
+    uint8_t *planes = nullptr;          // 1: plane 0 of the target data set
+    uint8_t *plane1 = nullptr;          // 2-6: planes 1 to 5 (not used by the library)
+    uint8_t *plane2 = nullptr;
+    uint8_t *plane3 = nullptr;
+    uint8_t *plane4 = nullptr;
+    uint8_t *plane5 = nullptr;
+    int32_t transport = 0;              // 7
+    uint16_t port = 0;                  // 8: HwPort(0)
+    uint16_t *regAddrTable = nullptr;   // 9: HwRegAddr
+    uint8_t *shadowTable = nullptr;     // 10: HwShadow
+    int32_t boards = 0;                 // 11: BoardCount of the pass
+    uint8_t memVariant = 0;             // 12: DepthIndex
+    uint8_t modelCode = 0;              // 13: BoardReturnCode
+    const uint8_t *podMode = nullptr;   // 14: PodMode
+    uint8_t laneCount = 0;              // 15: ByteGroupCount
+    uint8_t *outputFlag = nullptr;      // 16: OutputReload
+    uint8_t *unused17 = nullptr;        // 17: a byte holding 0
+    int32_t trigPos = 0;                // 18: TrigPos(d)
+    uint8_t outputMode = 0;             // 19: PatternOutputMode
+    uint8_t clockMode = 0;              // 20: ClockSource of the pass
+    uint8_t rateCode = 0;               // 21: RateCode of the pass
+    uint8_t qualifier = 0;              // 22: TriggerQualifier
+    int32_t planesPerBoard = 0;         // 23: 5
+    const int32_t *planeLengths = nullptr;   // 24: LaneLength
+    const uint8_t *triggerText = nullptr;    // 25: TriggerTableArg
+    uint8_t skip = 0;                   // 26: CaptureSkip
+    const uint8_t *triggerSequence = nullptr; // 27: TriggerSequence
+    uint8_t triggerCount = 0;           // 28: TriggerCount
+    int32_t qualifierPolarity = 0;      // 29: ExtClockPolarity
+    const uint8_t *qualifierTerms = nullptr; // 30: ExtClockTermBytes
+    uint8_t trigPolarity = 0;           // 31: TrigPolarity
+    const int16_t *thresholds = nullptr;     // 32: ThresholdArg
+    int32_t unused33 = 0;               // 33
+};
+
+// The 28 arguments of EndCapture1, in order.
+struct EndCaptureArgs {
+    uint8_t *planes = nullptr;          // 1-6 as for StartCapture1
+    uint8_t *plane1 = nullptr;
+    uint8_t *plane2 = nullptr;
+    uint8_t *plane3 = nullptr;
+    uint8_t *plane4 = nullptr;
+    uint8_t *plane5 = nullptr;
+    int32_t transport = 0;              // 7
+    uint8_t memVariant = 0;             // 8: DepthIndex
+    uint16_t port = 0;                  // 9: HwPort(0)
+    uint16_t *regAddrTable = nullptr;   // 10: HwRegAddr
+    uint8_t *shadowTable = nullptr;     // 11: HwShadow
+    uint8_t outputMode = 0;             // 12: PatternOutputMode
+    const uint8_t *podMode = nullptr;   // 13: PodMode
+    uint8_t laneCount = 0;              // 14: ByteGroupCount
+    int32_t boards = 0;                 // 15: BoardCount of the pass
+    uint8_t clockMode = 0;              // 16: ClockSource of the pass
+    uint8_t rateCode = 0;               // 17: RateCode of the pass
+    int32_t planesPerBoard = 0;         // 18: 5
+    uint8_t modelCode = 0;              // 19: BoardReturnCode
+    const int32_t *planeLengths = nullptr;    // 20: LaneLength
+    const uint8_t *triggerSequence = nullptr; // 21: TriggerSequence
+    const uint8_t *triggerText = nullptr;     // 22: TriggerTableArg
+    int32_t trigPos = 0;                // 23: TrigPos(d)
+    uint8_t triggerCount = 0;           // 24: TriggerCount
+    uint8_t qualifier = 0;              // 25: TriggerQualifier
+    uint8_t trigPolarity = 0;           // 26: TrigPolarity
+    int32_t *planeTriggerOffset = nullptr;    // 27: PlaneTriggerOffset (filled by the library)
+    uint8_t abortFlag = 0;              // 28: CaptureSkip
+};
+
+// The board library as the loop calls it.
+class CaptureLibrary {
+public:
+    virtual ~CaptureLibrary() = default;
+    virtual int32_t StartCapture1(const StartCaptureArgs &args) = 0;
+    virtual uint8_t GetTrigStat1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable) = 0;
+    virtual void ForceTrigger1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable) = 0;
+    // Downloads into args.planes; false when the library reports that the
+    // download failed (the samples it delivered are not a capture).
+    virtual bool EndCapture1(const EndCaptureArgs &args) = 0;
+};
+
+// The rest of the program as the loop uses it.
+class AcquisitionServices {
+public:
+    virtual ~AcquisitionServices() = default;
+    // The millisecond tick (LastDataTime).
+    virtual uint32_t TickCount() = 0;
+    // Writes Timer3.Interval: the auto-trigger timer starts counting anew
+    // (0 stops it).
+    virtual void SetAutoTriggerInterval(int32_t ms) = 0;
+    virtual void RedrawAllTimingViews() = 0;
+    virtual void AssignDataSetsAuto() = 0;
+    virtual void SaveSettings(const std::string &path) = 0;
+    // Writes data set `dataSet` to `path`.
+    virtual void SaveDataFile(const std::string &path, int32_t dataSet) = 0;
+};
+
+// The real board library (late-bound exports of libquintarhw.so).
+class ProgramCaptureLibrary : public CaptureLibrary {
+public:
+    int32_t StartCapture1(const StartCaptureArgs &args) override;
+    uint8_t GetTrigStat1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable) override;
+    void ForceTrigger1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable) override;
+    bool EndCapture1(const EndCaptureArgs &args) override;
+};
+
+// The real services: the platform tick, the main window's Timer3, the view
+// refresh and the settings and data files.
+class ProgramAcquisitionServices : public AcquisitionServices {
+public:
+    uint32_t TickCount() override;
+    void SetAutoTriggerInterval(int32_t ms) override;
+    void RedrawAllTimingViews() override;
+    void AssignDataSetsAuto() override;
+    void SaveSettings(const std::string &path) override;
+    void SaveDataFile(const std::string &path, int32_t dataSet) override;
+};
+
+// ---------------------------------------------------------------- procedures
+
+// The trigger position of view v: with the trigger delay on, 32767 - (the
+// delay bar's Max - ViewPos(v, 7)) / TrigDelayScale - DepthStep, rounded
+// half to even; otherwise cursor T, ViewPos(v, 2).
+int32_t ViewTriggerPosition(int32_t v);
+
+// The arguments of the two library calls for data set d, from the module
+// state as it stands (the pass values of BoardCount, ClockSource and
+// RateCode given).
+StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode);
+EndCaptureArgs MarshalEndCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode);
+
+// Preparation of a start: LaneLength(0..23) := ABuflen, CaptureSkip := 0,
+// ThresholdArg from ThresholdPos, TriggerTableArg and TrigPolarity from
+// TriggerPatternText, TrigSlop(0) and TriggerLogic (in OR mode '1' and '0'
+// exchanged and the polarity inverted).
+void PrepareCaptureArguments();
+
+// Interval of the auto-trigger timer at a rate code: 200 ms up to code 13,
+// 400 ms up to 22, 800 ms above.
+int32_t AutoTriggerInterval(int rateCode);
+
+// The file name of save number n: "savedata", n with a blank for its sign,
+// ".dso" ("savedata 0.dso").
+std::string SaveAfterCaptureName(int32_t n);
+// The companion settings file of a data file: its name with the last three
+// characters replaced by "cfg".
+std::string CompanionSettingsPath(const std::string &dataPath);
+
+// ---------------------------------------------------------------- the loop
+
+enum class AcquisitionPhase {
+    Idle,        // no loop runs
+    Arming,      // next step: the loop test, then a new start
+    PreTrigger,  // status 0: pre-trigger memory filling
+    TriggerWait, // status 2: waiting for the trigger
+    Fill,        // status 1: filling after the trigger
+    Download,    // status 3: the capture is read and shown
+    PassEnd,     // the pass ends; the events run before the loop test
+};
+
+class AcquisitionController {
+public:
+    AcquisitionController(CaptureLibrary &library, AcquisitionServices &services);
+    ~AcquisitionController();
+    AcquisitionController(const AcquisitionController &) = delete;
+    AcquisitionController &operator=(const AcquisitionController &) = delete;
+
+    // "go": StopRequest := 0, CaptureCount := 1, the target data set chosen,
+    // and a new pass begins (also while a pass runs).
+    void Go();
+    // "stop": AutoDataSet := 0 with the auto mapping, AutoTrigTimeout := 0,
+    // Text21 emptied, StopRequest := 1; the running wait ends at the next step.
+    void Stop();
+    // "Forcetrig": ForceTrigger1 at once, whether a loop runs or not.
+    void Force();
+    // Timer3 ran out: AutoTrigTimeout := 1 and the timer stops.
+    void AutoTriggerTimeout();
+
+    // Runs the loop up to its next point where events may run. False when
+    // the loop has ended (or was not running).
+    bool Step();
+    // Steps from the event loop (a zero-interval single-shot timer rearmed
+    // after every step) until the loop ends.
+    void RunFromEventLoop();
+
+    bool Running() const { return phase_ != AcquisitionPhase::Idle; }
+    AcquisitionPhase Phase() const { return phase_; }
+    uint8_t Status() const { return status_; }
+    // The data set the current pass downloads into.
+    int32_t Target() const { return target_; }
+
+private:
+    void SelectTarget();
+    void Start();
+    void Complete();
+    void EndPass();
+    void Finish();
+    bool Waiting() const;
+    void Schedule();
+
+    CaptureLibrary &library_;
+    AcquisitionServices &services_;
+    AcquisitionPhase phase_ = AcquisitionPhase::Idle;
+    uint8_t status_ = 0;
+    int32_t target_ = 0;
+    bool failed_ = false;       // the library reported a failed download in this pass
+    uint32_t generation_ = 0;   // counts "go", so a step abandons a pass restarted under it
+    int32_t passBoards_ = 0;
+    uint8_t passClock_ = 0;
+    uint8_t passRate_ = 0;
+    bool eventDriven_ = false;
+    bool stepping_ = false;
+    std::vector<uint8_t> kept_;   // the target data set as it was before the download
+    std::unique_ptr<QTimer> timer_;
+};
+
+// The program's controller (the real library and services), created at its
+// first use.
+AcquisitionController &Acquisition();
+
+// The command of a toolbar button by its key: "go", "stop", "Forcetrig";
+// "Autoset" does nothing.
+void ToolbarCommand(const std::string &key);
+
+} // namespace quintar

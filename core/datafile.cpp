@@ -1,0 +1,93 @@
+#include "core/datafile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/velmar.h"
+#include "core/acquisition.h"
+#include "core/capture.h"
+#include "core/forms.h"
+#include "core/gxcalls.h"
+#include "core/rate.h"
+#include "core/settingsfile.h"
+#include "views/redraw.h"
+#include "views/viewstate.h"
+
+namespace quintar {
+
+namespace {
+
+bool FourBoardModel() { return ModelCode == 10 || ModelCode == 15; }
+
+// Reads file block p into plane p of data set d. A block that would run
+// past the end of the data set (the 512k length in the last planes) is read
+// through a copy, so that only the bytes inside the data set change.
+void LoadPlane(const std::string &path, int32_t p, int32_t d)
+{
+    uint8_t *plane = CaptureData.Plane(p, d);
+    const std::size_t room = static_cast<std::size_t>(kPlaneCount - p) * kPlaneBytes;
+    const std::size_t length = ABuflen > 0 ? static_cast<std::size_t>(ABuflen) : 0;
+    if (length <= room) {
+        gx::vc_loaddata(plane, ABuflen, path.c_str(), p);
+        return;
+    }
+    std::vector<uint8_t> block(length, 0);
+    std::memcpy(block.data(), plane, room);
+    gx::vc_loaddata(block.data(), ABuflen, path.c_str(), p);
+    std::memcpy(plane, block.data(), room);
+}
+
+// The trigger offset the companion settings file of `path` holds for data
+// set d; 0 when there is none (no file, a damaged one, or a data set above 3,
+// whose offset the settings file does not keep).
+int32_t CompanionTriggerOffset(const std::string &path, int32_t d)
+{
+    if (d < 0 || d >= kSettingsViews)
+        return 0;
+    std::string bytes, why;
+    if (ReadSettingsBytes(CompanionSettingsPath(path), bytes, why) != SettingsReadResult::Ok)
+        return 0;
+    auto record = std::make_unique<SettingsRecord>();
+    SettingsError error;
+    if (ParseSettings(bytes, *record, error) != SettingsParseResult::Ok)
+        return 0;
+    return record->Views[d].Adjaddr;
+}
+
+} // namespace
+
+void SaveDataFile(const std::string &path, int32_t dataSet)
+{
+    gx::vc_savedata(CaptureData.DataSet(dataSet), ABuflen, path.c_str(), ModelCode);
+}
+
+void SaveDataFile(const std::string &path) { SaveDataFile(path, ViewBuffer[CurView]); }
+
+int32_t LoadItemPlane(int item, int rateCode)
+{
+    if (item >= 5 && rateCode == 0)
+        return item + 1;
+    return item;
+}
+
+void LoadDataFile(const std::string &path)
+{
+    Velmar &main = DefaultForm<Velmar>();
+    const int32_t d = ViewBuffer[CurView];
+    for (int k = 0; k <= 9; ++k)
+        if (main.mnuLoaddata.Exists(k) && main.mnuLoaddata[k].Checked())
+            LoadPlane(path, LoadItemPlane(k, RateCode), d);
+    if (FourBoardModel()) {
+        // Boards 3 and 4, and whatever the items do not cover, from the
+        // plane after the last one an item reads.
+        const int32_t first = LoadItemPlane(9, RateCode) + 1;
+        for (int32_t p = first; p < kPlaneCount; ++p)
+            LoadPlane(path, p, d);
+    }
+    BufferInfo[d][0] = CompanionTriggerOffset(path, d);
+    RedrawAllTimingViews();
+}
+
+} // namespace quintar

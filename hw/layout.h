@@ -1,0 +1,60 @@
+// Where a capture's byte groups lie in the sample planes of a data set.
+//
+// Two layouts exist. The packed layout puts byte group k of board b into
+// plane 5b + k. The per-board layout, written by the four-bank download of
+// the fastest rates, puts byte group k of board b into plane 6b + k; only
+// groups 0, 2 and 4 carry samples then, and each of them owns the two
+// planes 6b + k and 6b + k + 1 (524,288 samples).
+//
+// PerBoardPlaneLayout is the one test for it: the download writes by it,
+// and every reader of a data set (trigger search, views, exports, data
+// file) must ask the same question with the acquisition's settings: the
+// clock mode, rate code, lane modes and lane count of the capture, and the
+// board code handed to the library (BoardReturnCode). directConfig says
+// whether detection found direct configuration registers; it matters only
+// for codes 6 and 7, which detection reports only in raw-port mode, so a
+// caller that cannot know passes true.
+//
+// Note that the layout depends on more than the rate code: at rate code 1
+// it is per-board too, while at rate code 0 an external clock, a lane
+// driving a pattern, or an older board gives the packed layout.
+//
+// Plain inline C++ without dependencies, so that the program can include it.
+#pragma once
+
+#include <cstdint>
+
+namespace quintar::layout {
+
+// Boards whose lanes are read bank by bank through register 5: model codes
+// 11 to 15, and 6 and 7 when their configuration pair is written directly
+// (the loopback test of detection passed).
+inline bool BankAddressedBoard(uint8_t modelCode, bool directConfig) {
+    if (modelCode >= 11 && modelCode <= 15) return true;
+    return (modelCode == 6 || modelCode == 7) && directConfig;
+}
+
+// The boards spread one lane over four banks (or, on older boards, over
+// four lanes): internal clock at rate code 0 or 1 with no lane driving a
+// pattern among the first laneCount lane modes (mode 0 is an output).
+inline bool FourWayInterleave(uint8_t clockMode, uint8_t rateCode, const uint8_t *podMode, int laneCount) {
+    if (clockMode != 0 || rateCode > 1) return false;
+    for (int i = 0; i < laneCount && podMode != nullptr; ++i) {
+        if (podMode[i] == 0) return false;
+    }
+    return true;
+}
+
+// The per-board layout (plane 6b + k) holds the capture.
+inline bool PerBoardPlaneLayout(uint8_t clockMode, uint8_t rateCode, const uint8_t *podMode, int laneCount,
+                                uint8_t modelCode, bool directConfig) {
+    return FourWayInterleave(clockMode, rateCode, podMode, laneCount) &&
+           BankAddressedBoard(modelCode, directConfig);
+}
+
+// Plane of byte group k of board b in the chosen layout.
+inline int LanePlane(bool perBoard, int board, int group) {
+    return (perBoard ? 6 : 5) * board + group;
+}
+
+}  // namespace quintar::layout

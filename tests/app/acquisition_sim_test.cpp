@@ -1,0 +1,235 @@
+// The acquisition cycle end to end: the program started offscreen against
+// four simulated boards of code 15 behind the bridge, "go" pressed on the
+// toolbar, and the event loop left to run the loop through the real board
+// and view libraries.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/velmar.h"
+#include "core/acquisition.h"
+#include "core/capture.h"
+#include "core/datafile.h"
+#include "core/forms.h"
+#include "core/mdi_sdi.h"
+#include "core/rate.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/trigword.h"
+#include "platform/device.h"
+#include "platform/msgbox_recorder.h"
+#include "platform/sysinfo.h"
+#include "sim/sim.h"
+#include "toolkit/base.h"
+#include "views/viewstate.h"
+
+using namespace quintar;
+
+namespace {
+
+constexpr int kSignalLength = 20000;
+constexpr int kEdge = 5000;        // channel 0 rises here
+constexpr int kPretrigger = 330;   // samples the capture keeps before the trigger
+
+// Channels 8-15 of board 0: a count that tells every sample apart.
+uint8_t CountByte(int n) { return static_cast<uint8_t>(n * 3 + 1); }
+
+class AcquisitionWithBoards : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tk::EnsureApplication();
+        folder = std::filesystem::temp_directory_path() /
+                 ("quintar-acq-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        qsys::SetMemoryStatusOverride(8192ull << 20, 20);
+        EndHook = [] {};
+        StartDialogShownHook = [this](MDI_SDI &d) {
+            ++dialogs;
+            d.Command1->simulatePress();
+        };
+        machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
+        machine->logBusCycles = false;
+        main = &DefaultForm<Velmar>();
+        main->MDIForm_Load();
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+        qsys::ClearDeviceBackend();
+        qsys::ClearMemoryStatusOverride();
+        StartDialogShownHook = nullptr;
+        EndHook = nullptr;
+    }
+
+    qsim::Acquisition &Boards() { return machine->BridgeBus().acquisition(); }
+
+    // A test signal on every board: channel 0 rises at kEdge, channels 8-15
+    // count.
+    void PlantSignal()
+    {
+        for (int b = 0; b < 4; ++b)
+            for (int k = 0; k < 5; ++k)
+                Boards().samples[b][k].assign(kSignalLength, 0);
+        for (int n = 0; n < kSignalLength; ++n) {
+            Boards().samples[0][0][n] = n >= kEdge ? 0x01 : 0x00;
+            Boards().samples[0][1][n] = CountByte(n);
+        }
+    }
+    void Mode(int mode) { main->VScroll3->setValue(mode); }
+    void Press(const std::string &key)
+    {
+        for (int i = 1; i <= 4; ++i)
+            if (main->Toolbar1[i].Tag == key)
+                main->Toolbar1[i].simulatePress();
+    }
+    // Lets the event loop run until `done` holds (at most ten seconds).
+    bool PumpUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    void Pump(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    bool Idle()
+    {
+        return PumpUntil([] { return !Acquisition().Running(); });
+    }
+    // Display row of view 0 that shows channel n.
+    int RowOfChannel(int n)
+    {
+        for (int r = 0; r < kRows; ++r)
+            if (TrackSource[0][r] == 30 + n)
+                return r;
+        return -1;
+    }
+
+    std::filesystem::path folder, previous;
+    qsys::MessageBoxRecorder boxes;
+    std::shared_ptr<qsim::Machine> machine;
+    Velmar *main = nullptr;
+    int dialogs = 0;
+};
+
+// "Single" on a signal whose trigger word matches: one capture, kept from
+// kPretrigger samples before the trigger, drawn in view 0 with the trigger
+// offset the download found (cursor T stands on the edge).
+TEST_F(AcquisitionWithBoards, SingleCapturesThePlantedSignalAtTheTrigger)
+{
+    ASSERT_EQ(ModelCode, 15);
+    ASSERT_EQ(ABuflen, 8192);
+    PlantSignal();
+    Boards().script.signalMode = true;
+    Boards().script.pretrigger = kPretrigger;
+    Boards().script.doneAfter = 2;
+    TriggerWords[0] = "XXXXXXX1";   // word 0, board 0, channels 7..0: channel 0 high
+    BuildTriggerWordTable();
+    Mode(0);
+
+    Press("go");
+    EXPECT_TRUE(main->GoButtonPressed());
+    ASSERT_TRUE(Idle());
+
+    EXPECT_EQ(main->Text21->Text(), "Completed");
+    EXPECT_EQ(main->Text22->Text(), "1");
+    EXPECT_FALSE(main->GoButtonPressed());
+    EXPECT_EQ(Boards().arms, 1u);
+    EXPECT_FALSE(Boards().forced);
+    for (int n : {0, 100, kPretrigger - 1, kPretrigger, 4000, 8191}) {
+        EXPECT_EQ(CaptureData.Sample(0, n, 0), n >= kPretrigger ? 1 : 0) << n;
+        EXPECT_EQ(CaptureData.Sample(1, n, 0), CountByte(kEdge - kPretrigger + n)) << n;
+    }
+    // Cursor T is at 320; the edge lies 10 samples further.
+    ASSERT_EQ(ViewPos[0][2], 320);
+    EXPECT_EQ(PlaneTriggerOffset[0], 10);
+    EXPECT_EQ(BufferInfo[0][0], 10);
+    const int row = RowOfChannel(0);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(RowBitsT[row], 1);
+    EXPECT_EQ(RowBitsA[row], 0);
+}
+
+// "Auto" on boards whose trigger never comes: the auto-trigger timer runs
+// out and the forced trigger completes the capture.
+TEST_F(AcquisitionWithBoards, AutoCompletesByForceWhenNoTriggerComes)
+{
+    PlantSignal();
+    Boards().script.triggerAfter = -1;
+    Boards().script.doneAfter = 1;
+    Mode(2);
+    Press("go");
+    ASSERT_TRUE(PumpUntil([this] { return main->Text22->Text() == "1"; })) << main->Text21->Text();
+    EXPECT_TRUE(Boards().forced);
+    EXPECT_FALSE(machine->Events(qsim::Unit::Force).empty());
+    Press("stop");
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(main->GoButtonPressed());
+}
+
+// "Normal" goes on capturing until "stop"; with "10 times" chosen every
+// capture is saved with its settings, and a saved file loads back.
+TEST_F(AcquisitionWithBoards, NormalCapturesUntilStopAndSavesEachCapture)
+{
+    PlantSignal();
+    Boards().script.doneAfter = 1;
+    Mode(1);
+    main->menutime[0].simulateClick();
+    Press("go");
+    ASSERT_TRUE(PumpUntil([this] { return main->Text22->Text() == "3"; })) << main->Text21->Text();
+    EXPECT_TRUE(Acquisition().Running());
+    Press("stop");
+    ASSERT_TRUE(Idle());
+    const std::string count = main->Text22->Text();
+    EXPECT_GE(Boards().arms, 3u);
+    Pump(300);   // nothing more happens after the loop ended
+    EXPECT_EQ(main->Text22->Text(), count);
+
+    for (const char *name : {"savedata 0.dso", "savedata 0.cfg", "savedata 2.dso", "savedata 2.cfg"})
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    EXPECT_EQ(std::filesystem::file_size("savedata 0.dso"), 24u * 8192u);
+    EXPECT_TRUE(main->menutime[0].Checked());   // fewer than ten saved
+
+    const uint8_t captured = CaptureData.Sample(1, 77, 0);
+    CaptureData.Sample(1, 77, 0) = static_cast<uint8_t>(captured + 1);
+    LoadDataFile("savedata 0.dso");
+    EXPECT_EQ(CaptureData.Sample(1, 77, 0), captured);
+}
+
+// "&Reset" with the boards attached: no model dialog, the found model's
+// tables, and data set 0 with the reset pattern.
+TEST_F(AcquisitionWithBoards, ResetWithBoardsFindsThemAgain)
+{
+    const int before = dialogs;
+    boxes.clear();
+    main->menureset->simulateClick();
+    EXPECT_EQ(dialogs, before);
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_EQ(boxes.at(0).caption, "Reset Hardware");
+    EXPECT_EQ(ModelCode, 15);
+    EXPECT_EQ(main->Caption(), "QM-H");
+    EXPECT_EQ(CaptureData.Sample(0, 4224, 0), 32);
+    EXPECT_EQ(CaptureData.Sample(0, 4225, 0), 0);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// The data file commands against files in a scratch folder, through the real
+// view library: which file blocks reach which planes of which data set, and
+// what a data set keeps.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/velmar.h"
+#include "core/capture.h"
+#include "core/datafile.h"
+#include "core/forms.h"
+#include "core/rate.h"
+#include "core/settingsfile.h"
+#include "toolkit/base.h"
+#include "views/viewstate.h"
+
+using namespace quintar;
+
+namespace {
+
+constexpr uint8_t kUntouched = 0xEE;
+
+// Byte n of block b of the files written here.
+uint8_t BlockByte(int b, int n) { return static_cast<uint8_t>(b * 10 + n % 7 + 1); }
+
+class DataFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tk::EnsureApplication();
+        main = &DefaultForm<Velmar>();
+        folder = std::filesystem::temp_directory_path() /
+                 ("quintar-datafile-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        LastBuffer = 1;
+        CaptureData.Create(LastBuffer);
+        ABuflen = 8192;
+        RateCode = 4;
+        ModelCode = 6;
+        CurView = 0;
+        ViewBuffer[0] = 0;
+        ViewBuffer[1] = 1;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string Path(const std::string &name) const { return (folder / name).string(); }
+
+    // A file of `bytes` bytes cut from blocks of ABuflen made of BlockByte.
+    std::string WriteBlocks(const std::string &name, std::size_t bytes)
+    {
+        std::vector<char> data(bytes);
+        for (std::size_t i = 0; i < bytes; ++i)
+            data[i] = static_cast<char>(BlockByte(static_cast<int>(i / ABuflen), static_cast<int>(i % ABuflen)));
+        std::ofstream(Path(name), std::ios::binary).write(data.data(), static_cast<std::streamsize>(bytes));
+        return Path(name);
+    }
+    void FillSet(int d, uint8_t value)
+    {
+        std::fill(CaptureData.DataSet(d), CaptureData.DataSet(d) + kDataSetBytes, value);
+    }
+    // Plane p of data set d holds block b over the first `length` samples.
+    bool HoldsBlock(int d, int p, int b, int length)
+    {
+        for (int n = 0; n < length; ++n)
+            if (CaptureData.Sample(p, n, d) != BlockByte(b, n))
+                return false;
+        return true;
+    }
+    bool Untouched(int d, int p, int from = 0, int to = kPlaneBytes)
+    {
+        for (int n = from; n < to; ++n)
+            if (CaptureData.Sample(p, n, d) != kUntouched)
+                return false;
+        return true;
+    }
+
+    Velmar *main = nullptr;
+    std::filesystem::path folder;
+};
+
+// One board, every item checked: the planes the items name, each from the
+// block of its own number; at rate code 0 board 2's items name planes 6-10.
+TEST_F(DataFile, ItemsReadTheirPlanesFromTheBlocksOfTheSameNumber)
+{
+    const std::string path = WriteBlocks("one.dso", 12u * ABuflen);
+    struct Case {
+        int rate;
+        std::set<int> planes;
+    };
+    for (const Case &c : {Case{4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, Case{0, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10}}}) {
+        SCOPED_TRACE(c.rate);
+        RateCode = static_cast<uint8_t>(c.rate);
+        FillSet(0, kUntouched);
+        LoadDataFile(path);
+        for (int p = 0; p < kPlaneCount; ++p) {
+            if (c.planes.count(p)) {
+                EXPECT_TRUE(HoldsBlock(0, p, p, ABuflen)) << p;
+                EXPECT_TRUE(Untouched(0, p, ABuflen)) << p;
+            } else {
+                EXPECT_TRUE(Untouched(0, p)) << p;
+            }
+        }
+    }
+}
+
+TEST_F(DataFile, AnUncheckedItemKeepsItsPlane)
+{
+    const std::string path = WriteBlocks("one.dso", 12u * ABuflen);
+    FillSet(0, kUntouched);
+    main->mnuLoaddata[1].setChecked(false);
+    LoadDataFile(path);
+    main->mnuLoaddata[1].setChecked(true);
+    EXPECT_TRUE(Untouched(0, 1));
+    EXPECT_TRUE(HoldsBlock(0, 0, 0, ABuflen));
+    EXPECT_TRUE(HoldsBlock(0, 2, 2, ABuflen));
+}
+
+TEST_F(DataFile, AShortFileLeavesTheTails)
+{
+    const std::string path = WriteBlocks("short.dso", ABuflen + 100u);
+    FillSet(0, kUntouched);
+    LoadDataFile(path);
+    EXPECT_TRUE(HoldsBlock(0, 0, 0, ABuflen));
+    EXPECT_TRUE(HoldsBlock(0, 1, 1, 100));
+    EXPECT_TRUE(Untouched(0, 1, 100));
+    EXPECT_TRUE(Untouched(0, 2));
+}
+
+// The four-board models keep 24 planes in the file and get all of them
+// back; the others keep 12.
+TEST_F(DataFile, FourBoardModelsSaveAndLoadEveryPlane)
+{
+    struct Case {
+        uint8_t model;
+        int blocks;
+    };
+    for (const Case c : {Case{10, 24}, Case{15, 24}, Case{6, 12}, Case{14, 12}}) {
+        SCOPED_TRACE(int(c.model));
+        ModelCode = c.model;
+        for (int p = 0; p < kPlaneCount; ++p)
+            for (int n = 0; n < ABuflen; ++n)
+                CaptureData.Sample(p, n, 1) = BlockByte(p, n);
+        const std::string path = Path("four" + std::to_string(c.model) + ".dso");
+        SaveDataFile(path, 1);
+        EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(c.blocks) * ABuflen);
+
+        FillSet(0, kUntouched);
+        LoadDataFile(path);
+        const int read = c.blocks == 24 ? 24 : 10;
+        for (int p = 0; p < kPlaneCount; ++p) {
+            if (p < read) {
+                EXPECT_TRUE(HoldsBlock(0, p, p, ABuflen)) << p;
+            } else {
+                EXPECT_TRUE(Untouched(0, p)) << p;
+            }
+        }
+    }
+}
+
+// Saving without a data set named writes the current view's data set, and
+// loading fills it; the other data set stays as it was.
+TEST_F(DataFile, TheCurrentViewsDataSetIsSavedAndFilled)
+{
+    FillSet(0, 3);
+    FillSet(1, 9);
+    CurView = 1;
+    const std::string path = Path("view.dso");
+    SaveDataFile(path);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(in.get(), 9);
+
+    FillSet(1, kUntouched);
+    LoadDataFile(path);
+    EXPECT_EQ(CaptureData.Sample(0, 0, 1), 9);
+    EXPECT_EQ(CaptureData.Sample(0, 0, 0), 3);
+}
+
+// The loaded data set takes the trigger offset its companion settings file
+// keeps for it; without one (or above data set 3, which the settings file
+// does not keep) it has none.
+TEST_F(DataFile, TheLoadedDataSetTakesTheCompanionsTriggerOffset)
+{
+    const std::string path = WriteBlocks("run.dso", 12u * ABuflen);
+    auto record = std::make_unique<SettingsRecord>();
+    record->Views[1].Adjaddr = 37;
+    record->Views[0].Adjaddr = 5;
+    std::string why;
+    const std::string text = FormatSettings(*record);
+    SettingsRecord check;
+    SettingsError error;
+    ASSERT_EQ(ParseSettings(text, check, error), SettingsParseResult::Ok) << error.line << " " << error.reason;
+    ASSERT_TRUE(WriteSettingsBytes(Path("run.cfg"), text, why)) << why;
+
+    CurView = 1;
+    BufferInfo[1][0] = 99;
+    BufferInfo[0][0] = 99;
+    LoadDataFile(path);
+    EXPECT_EQ(BufferInfo[1][0], 37);
+    EXPECT_EQ(BufferInfo[0][0], 99);
+
+    std::filesystem::remove(Path("run.cfg"));
+    LoadDataFile(path);
+    EXPECT_EQ(BufferInfo[1][0], 0);
+}
+
+// At the 512k length a block is two planes long: the last plane of the last
+// data set is read without running past the capture data.
+TEST_F(DataFile, TheLongestBlocksStayInsideTheDataSet)
+{
+    ModelCode = 15;
+    RateCode = 0;
+    ABuflen = 524288;
+    const std::string path = WriteBlocks("long.dso", 24u * static_cast<std::size_t>(ABuflen));
+    FillSet(1, kUntouched);
+    CurView = 1;
+    LoadDataFile(path);
+    EXPECT_TRUE(HoldsBlock(1, 23, 23, kPlaneBytes));
+    EXPECT_TRUE(HoldsBlock(1, 0, 0, kPlaneBytes));
+}
+
+} // namespace
