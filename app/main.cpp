@@ -2,6 +2,7 @@
 
 #include "app/velmar.h"
 #include "core/forms.h"
+#include "toolkit/base.h"
 #include "toolkit/msgbox.h"
 
 int main(int argc, char **argv)
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setApplicationName("quintar");
     app.setQuitOnLastWindowClosed(false);
+    tk::UseDesignFont(app);
     tk::InstallQtMessageBoxHook();
     quintar::DefaultForm<quintar::Velmar>().MDIForm_Load();
     return app.exec();

@@ -1,5 +1,7 @@
 #include "toolkit/base.h"
 
+#include <QFont>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -138,6 +140,13 @@ QApplication& EnsureApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+void UseDesignFont(QApplication& app) {
+    QFont f = app.font();
+    f.setFamilies({"Liberation Sans", "Arimo", "Nimbus Sans", "Arial", "DejaVu Sans Condensed", "DejaVu Sans"});
+    f.setPixelSize(11);
+    app.setFont(f);
 }
 
 int DoEvents() {

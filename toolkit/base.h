@@ -62,6 +62,10 @@ inline constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
 
 // Creates the QApplication when there is none yet (tests, tools); returns it.
 QApplication& EnsureApplication();
+// Gives the application the compact 8-point sans font the form designs are
+// measured in (captions keep their design widths), choosing the narrowest
+// installed family of a short list.
+void UseDesignFont(QApplication& app);
 // Lets pending window events run, as the design's DoEvents; returns 0.
 int DoEvents();
 
