@@ -4,6 +4,8 @@
 // and view libraries.
 #include <gtest/gtest.h>
 
+#include "support/program_fixture.h"
+
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -43,36 +45,14 @@ constexpr int kPretrigger = 330;   // samples the capture keeps before the trigg
 // Channels 8-15 of board 0: a count that tells every sample apart.
 uint8_t CountByte(int n) { return static_cast<uint8_t>(n * 3 + 1); }
 
-class AcquisitionWithBoards : public ::testing::Test {
+class AcquisitionWithBoards : public testing_support::ProgramFixture {
 protected:
     void SetUp() override
     {
-        tk::EnsureApplication();
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-acq-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        qsys::SetMemoryStatusOverride(8192ull << 20, 20);
-        EndHook = [] {};
-        StartDialogShownHook = [this](MDI_SDI &d) {
-            ++dialogs;
-            d.Command1->simulatePress();
-        };
+        ProgramFixtureT::SetUp();
         machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
         machine->logBusCycles = false;
-        main = &DefaultForm<Velmar>();
-        main->MDIForm_Load();
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-        qsys::ClearDeviceBackend();
-        qsys::ClearMemoryStatusOverride();
-        StartDialogShownHook = nullptr;
-        EndHook = nullptr;
+        main = &StartProgram([this](MDI_SDI &) { ++dialogs; });
     }
 
     qsim::Acquisition &Boards() { return machine->BridgeBus().acquisition(); }
@@ -96,22 +76,6 @@ protected:
             if (main->Toolbar1[i].Tag == key)
                 main->Toolbar1[i].simulatePress();
     }
-    // Lets the event loop run until `done` holds (at most ten seconds).
-    bool PumpUntil(const std::function<bool()> &done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
-    void Pump(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
     bool Idle()
     {
         return PumpUntil([] { return !Acquisition().Running(); });
@@ -125,8 +89,6 @@ protected:
         return -1;
     }
 
-    std::filesystem::path folder, previous;
-    qsys::MessageBoxRecorder boxes;
     std::shared_ptr<qsim::Machine> machine;
     Velmar *main = nullptr;
     int dialogs = 0;

@@ -2,6 +2,8 @@
 // Hardware" box reports the bridge and the main window takes the found model.
 #include <gtest/gtest.h>
 
+#include "support/program_fixture.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,31 +22,13 @@ using namespace quintar;
 
 namespace {
 
-class SimulatedBoards : public ::testing::Test {
+class SimulatedBoards : public testing_support::ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        tk::EnsureApplication();
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-sim-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        qsys::SetMemoryStatusOverride(8192ull << 20, 20);
-        EndHook = [] {};
-        StartDialogShownHook = [](MDI_SDI &d) { d.Command1->simulatePress(); };
-    }
     void TearDown() override
     {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
         ::unsetenv("QUINTAR_SIM");
-        qsys::ClearDeviceBackend();
+        ProgramFixtureT::TearDown();
         qsys::ResetDeviceBackendChoice();
-        qsys::ClearMemoryStatusOverride();
-        StartDialogShownHook = nullptr;
-        EndHook = nullptr;
     }
     void Choose(const char *sim)
     {
@@ -55,9 +39,6 @@ protected:
         qsys::ClearDeviceBackend();
         qsys::ResetDeviceBackendChoice();
     }
-
-    std::filesystem::path folder, previous;
-    qsys::MessageBoxRecorder boxes;
 };
 
 } // namespace
@@ -65,8 +46,7 @@ protected:
 TEST_F(SimulatedBoards, FourBoardsBehindTheBridgeAreReportedAndTakenAsTheModel)
 {
     Choose("15");
-    Velmar &main = DefaultForm<Velmar>();
-    main.MDIForm_Load();
+    Velmar &main = StartProgram();
 
     ASSERT_GE(boxes.count(), 1u);
     const auto &box = boxes.at(0);
@@ -81,11 +61,7 @@ TEST_F(SimulatedBoards, FourBoardsBehindTheBridgeAreReportedAndTakenAsTheModel)
 TEST_F(SimulatedBoards, WithoutTheSimulatorNoBoardAnswers)
 {
     Choose(nullptr);
-    qsys::SetPlatformFamilyOverride(2);
-    boxes.answer(qsys::IDCANCEL);
-    Velmar &main = DefaultForm<Velmar>();
-    main.MDIForm_Load();
-    qsys::ClearPlatformFamilyOverride();
+    StartDemo();
 
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ(boxes.at(0).caption, "Reset Hardware");

@@ -4,6 +4,8 @@
 // ending the test.
 #include <gtest/gtest.h>
 
+#include "support/program_fixture.h"
+
 #include <QApplication>
 
 #include <filesystem>
@@ -34,50 +36,15 @@ namespace {
 
 constexpr uint64_t MiB = 1048576;
 
-class StartUp : public ::testing::Test {
+class StartUp : public testing_support::ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        tk::EnsureApplication();
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-startup-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        qsys::SetPlatformFamilyOverride(2);
-        EndHook = [this] { ++ends; };
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-        qsys::ClearMemoryStatusOverride();
-        qsys::ClearPlatformFamilyOverride();
-        StartDialogShownHook = nullptr;
-        EndHook = nullptr;
-    }
-
-    // Starts the program in demo mode; `answer` fills the start-up dialog
-    // before its OK is pressed.
+    // Starts the program in demo mode on a machine of `totalMiB` at `load`
+    // percent; `answer` fills the start-up dialog before its OK is pressed.
     Velmar &Start(uint64_t totalMiB, uint32_t load, std::function<void(MDI_SDI &)> answer = nullptr)
     {
         qsys::SetMemoryStatusOverride(totalMiB * MiB, load);
-        boxes.answer(qsys::IDCANCEL);
-        StartDialogShownHook = [answer](MDI_SDI &d) {
-            if (answer)
-                answer(d);
-            d.Command1->simulatePress();
-        };
-        Velmar &main = DefaultForm<Velmar>();
-        main.MDIForm_Load();
-        return main;
+        return StartDemo(std::move(answer));
     }
-
-    std::filesystem::path folder, previous;
-    qsys::MessageBoxRecorder boxes;
-    int ends = 0;
 };
 
 void TickMemoryBox(MDI_SDI &d) { d.Check2->simulateClick(); }

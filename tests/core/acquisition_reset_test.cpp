@@ -5,6 +5,8 @@
 // set 0 shows the reset pattern.
 #include <gtest/gtest.h>
 
+#include "support/program_fixture.h"
+
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -31,21 +33,12 @@ using namespace quintar;
 
 namespace {
 
-class ResetCommand : public ::testing::Test {
+class ResetCommand : public testing_support::ProgramFixture {
 protected:
     void SetUp() override
     {
-        tk::EnsureApplication();
-        folder = std::filesystem::temp_directory_path() / ("quintar-reset-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        qsys::SetPlatformFamilyOverride(2);
-        qsys::SetMemoryStatusOverride(8192ull << 20, 20);
-        EndHook = [] {};
-        boxes.answer(qsys::IDCANCEL);
-        StartDialogShownHook = [this](MDI_SDI &d) {
+        ProgramFixtureT::SetUp();
+        main = &StartDemo([this](MDI_SDI &d) {
             ++dialogs;
             if (dialogs == 2) {
                 // Opened by the reset: only the model boxes and OK.
@@ -54,32 +47,10 @@ protected:
                                     d.Check1[4].Visible() && d.Command1->Visible();
                 d.Check1[3].simulateClick();   // QM-G
             }
-            d.Command1->simulatePress();
-        };
-        main = &DefaultForm<Velmar>();
-        main->MDIForm_Load();
+        });
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-        qsys::ClearMemoryStatusOverride();
-        qsys::ClearPlatformFamilyOverride();
-        StartDialogShownHook = nullptr;
-        EndHook = nullptr;
-    }
-    // Lets the event loop run until `done` holds (at most five seconds).
-    bool PumpUntil(const std::function<bool()> &done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
+    static bool PumpUntil(const std::function<bool()> &done) { return ProgramFixtureT::PumpUntil(done, 5000); }
 
-    std::filesystem::path folder, previous;
-    qsys::MessageBoxRecorder boxes;
     Velmar *main = nullptr;
     int dialogs = 0;
     bool offeredOnlyModels = false;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/program_fixture.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,44 +42,16 @@ inline std::string FirstDifference(const SettingsRecord &a, const SettingsRecord
 // Demo model boxes of the start-up dialog.
 inline constexpr int kBoxQmA = 0, kBoxQmF = 2, kBoxQmH = 4;
 
-class StartedProgram : public ::testing::Test {
+class StartedProgram : public testing_support::ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        tk::EnsureApplication();
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-settings-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        qsys::SetPlatformFamilyOverride(2);
-        qsys::SetMemoryStatusOverride(8192ull << 20, 20);
-        EndHook = [this] { ++ends; };
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-        qsys::ClearMemoryStatusOverride();
-        qsys::ClearPlatformFamilyOverride();
-        StartDialogShownHook = nullptr;
-        EndHook = nullptr;
-    }
-
     // Starts in demo mode with the model of box `modelBox` and two data sets;
     // the "Reset Hardware" box is answered with Cancel and dropped.
     Velmar &Start(int modelBox = kBoxQmF)
     {
-        boxes.answer(qsys::IDCANCEL);
-        StartDialogShownHook = [modelBox](MDI_SDI &d) {
+        Velmar &main = StartDemo([modelBox](MDI_SDI &d) {
             if (modelBox != kBoxQmF)
                 d.Check1[modelBox].simulateClick();
-            d.Command1->simulatePress();
-        };
-        Velmar &main = DefaultForm<Velmar>();
-        main.MDIForm_Load();
+        });
         boxes.clear();
         return main;
     }
@@ -98,9 +72,6 @@ protected:
         return path;
     }
 
-    std::filesystem::path folder, previous;
-    qsys::MessageBoxRecorder boxes;
-    int ends = 0;
 };
 
 } // namespace quintar::testing

@@ -4,6 +4,8 @@
 // the demo pattern, the three cursor lines and the time of the last data.
 #include <gtest/gtest.h>
 
+#include "support/program_fixture.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,35 +28,15 @@ using namespace quintar;
 
 namespace {
 
-class ProgramViews : public ::testing::TestWithParam<bool> {
+class ProgramViews : public testing_support::ProgramFixtureT<::testing::TestWithParam<bool>> {
 protected:
     void SetUp() override
     {
-        tk::EnsureApplication();
-        folder = std::filesystem::temp_directory_path() / ("quintar-views-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        qsys::SetPlatformFamilyOverride(2);
-        qsys::SetMemoryStatusOverride(8192ull << 20, 20);
-        EndHook = [] {};
-        boxes.answer(qsys::IDCANCEL);
-        StartDialogShownHook = [](MDI_SDI &d) {
+        ProgramFixtureT::SetUp();
+        StartDemo([this](MDI_SDI &d) {
             if (GetParam())
                 d.Option1[1].simulateClick();   // several monitors: top-level views
-            d.Command1->simulatePress();
-        };
-        DefaultForm<Velmar>().MDIForm_Load();
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-        qsys::ClearMemoryStatusOverride();
-        qsys::ClearPlatformFamilyOverride();
-        StartDialogShownHook = nullptr;
-        EndHook = nullptr;
+        });
     }
     uint32_t Pixel(int x, int y) { return tk::FromQColor(TimingViews[0]->Picture1->image().pixelColor(x, y)); }
     // Pixels of `colour` in column x from the top of the picture to RowY.
@@ -65,9 +47,6 @@ protected:
             n += Pixel(x, y) == colour;
         return n;
     }
-
-    std::filesystem::path folder, previous;
-    qsys::MessageBoxRecorder boxes;
 };
 
 TEST_P(ProgramViews, ViewZeroShowsTheDemoPatternCursorsAndCaption)
