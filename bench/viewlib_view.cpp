@@ -5,7 +5,8 @@
 // first to the last one a pixel examines.
 //
 // Counters: "ratio" = view time / reference pass time (both from this run);
-// "ns_per_row_pixel" = view time / (48 rows x 1600 pixels).
+// "ns_per_row_pixel" = view time / (48 rows x 1600 pixels); "calls" = drawing
+// calls one view makes (the same for every implementation of the rule).
 // Two captures: "mixed" (counters, a clock divider, sparse toggles, an idle
 // byte) and "idle" (nothing changes: every channel row must read every
 // sample it covers).
@@ -168,6 +169,7 @@ void Run(benchmark::State &state, View &v) {
     state.counters["ref_us"] = ref / 1000;
     state.counters["ratio"] = ns / ref;
     state.counters["ns_per_row_pixel"] = ns / (double(v.rows.size()) * kWidth);
+    state.counters["calls"] = double(counter.calls) / double(state.iterations());
 }
 
 void BM_ViewMixed(benchmark::State &state) { Run(state, Mixed()); }

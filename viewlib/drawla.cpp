@@ -3,7 +3,9 @@
 // value, with the value written between them where there is room.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <limits>
 
 #include "viewlib/quintargx.h"
 #include "viewlib/samples.h"
@@ -19,15 +21,27 @@ constexpr int kMaxWidth = 2800;     // widest row: with the overrun and one step
 constexpr int kGroupOverrun = 150;  // group rows are drawn this far past the width
 constexpr int kMaxGroupSteps = 3072;
 
+// The drawing calls of one row. The context's callbacks are taken once per
+// row and the pen is passed by value, so that loops keep them in registers
+// across the calls. Pixel, MoveTo, LineTo and Text count y from the row's
+// top; the callbacks themselves take the surface's y.
 struct Pen {
-    const QxDc *dc;
+    void *self;
+    void (*setPixel)(void *, int32_t, int32_t, uint32_t);
+    void (*moveTo)(void *, int32_t, int32_t);
+    void (*lineTo)(void *, int32_t, int32_t);
+    void (*textOut)(void *, int32_t, int32_t, const char *, int32_t);
     int32_t y0;
     uint32_t color;
-    void Pixel(int32_t x, int32_t y) const { dc->set_pixel(dc->self, x, y0 + y, color); }
-    void MoveTo(int32_t x, int32_t y) const { dc->move_to(dc->self, x, y0 + y); }
-    void LineTo(int32_t x, int32_t y) const { dc->line_to(dc->self, x, y0 + y); }
+
+    Pen(const QxDc &dc, int32_t top, uint32_t c)
+        : self(dc.self), setPixel(dc.set_pixel), moveTo(dc.move_to), lineTo(dc.line_to),
+          textOut(dc.text_out), y0(top), color(c) {}
+    void Pixel(int32_t x, int32_t y) const { setPixel(self, x, y0 + y, color); }
+    void MoveTo(int32_t x, int32_t y) const { moveTo(self, x, y0 + y); }
+    void LineTo(int32_t x, int32_t y) const { lineTo(self, x, y0 + y); }
     void Text(int32_t x, int32_t y, const char *bytes, int32_t n) const {
-        dc->text_out(dc->self, x, y0 + y, bytes, n);
+        textOut(self, x, y0 + y, bytes, n);
     }
 };
 
@@ -45,6 +59,10 @@ struct Channel {
     bool Level(int64_t s) const { return (set->Sample(start, s) & mask) != 0; }
 };
 
+// Word-wide reads of sample bytes. A channel is one bit of every byte: `rep`
+// holds it in each of a word's eight bytes, and a level is compared as 0 or
+// rep. Wider reads use a 16-byte vector of two such words.
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 typedef uint64_t Lanes __attribute__((vector_size(16)));
 
 template <class Word>
@@ -54,13 +72,19 @@ inline Word LoadWord(const uint8_t *p) {
     return w;
 }
 
+// Index of the first byte, in memory order, that is not zero in d (d != 0).
+inline int FirstByte(uint64_t d) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(d) >> 3;
+    else return std::countl_zero(d) >> 3;
+}
+
 // 0 or 1 when the bits of `mask` in the n bytes at p (n at most 201) all
 // read that level, 2 when they differ. The bytes are folded into "any" (OR)
 // and "all" (AND) without branching on the data; the first and the last
 // word overlap the others, so nothing past p + n is read.
 template <int n>
 inline int ExamineDirect(const uint8_t *p, uint8_t mask) {
-    const uint64_t rep = 0x0101010101010101ull * mask;
+    const uint64_t rep = kEveryByte * mask;
     uint64_t any, all;
     if constexpr (n >= 16) {
         const Lanes a = LoadWord<Lanes>(p), b = LoadWord<Lanes>(p + n - 16);
@@ -113,7 +137,7 @@ int ExamineChecked(const Channel &ch, int64_t s, int n) {
 // first pixel of every sample whose level differs from the one before.
 // Pixel x shows step floor((x + g - shift) / g), that is sample
 // firstSample - 1 + step; step k covers pixels (k - 1)g + shift to kg + shift - 1.
-void DrawChannelMagnified(const Pen &pen, const Channel &ch, int64_t firstSample, int g,
+void DrawChannelMagnified(Pen pen, const Channel &ch, int64_t firstSample, int g,
                           int64_t shift, int width, int S) {
     const int64_t firstStep = FloorDiv(g - shift, g);
     int32_t level = ch.Level(firstSample - 1 + firstStep) ? S : 3 * S;
@@ -133,29 +157,150 @@ void DrawChannelMagnified(const Pen &pen, const Channel &ch, int64_t firstSample
     pen.LineTo(width, level);
 }
 
+// The first byte in [p, end) whose bit of `rep` differs from level kHigh,
+// or end: the quiet stretches of short pixels, which span many pixels. A
+// change close by is found in the first words; a long stretch is read in
+// aligned blocks of 128 bytes, each folded into one vector (AND while the
+// level is 1, OR while it is 0) and tested once.
+template <bool kHigh>
+const uint8_t *FindChange(const uint8_t *p, const uint8_t *end, uint64_t rep) {
+    constexpr int kBlock = 128;
+    const uint64_t level = kHigh ? rep : 0;
+    if (end - p >= 16) {
+        if (const uint64_t d = (LoadWord<uint64_t>(p) ^ level) & rep) return p + FirstByte(d);
+        if (const uint64_t d = (LoadWord<uint64_t>(p + 8) ^ level) & rep) {
+            return p + 8 + FirstByte(d);
+        }
+        // On from the next 16-byte boundary: the bytes before it were just tested.
+        p += 16 - (reinterpret_cast<uintptr_t>(p) & 15);
+        while (end - p >= kBlock) {
+            const auto *a = static_cast<const uint8_t *>(__builtin_assume_aligned(p, 16));
+            Lanes f[4];
+            for (int j = 0; j < 4; ++j) f[j] = LoadWord<Lanes>(a + 16 * j);
+            for (int j = 0; j < 4; ++j) {
+                f[j] = kHigh ? f[j] & LoadWord<Lanes>(a + 64 + 16 * j)
+                             : f[j] | LoadWord<Lanes>(a + 64 + 16 * j);
+            }
+            const Lanes v = kHigh ? (f[0] & f[1]) & (f[2] & f[3]) : (f[0] | f[1]) | (f[2] | f[3]);
+            const uint64_t w = kHigh ? v[0] & v[1] : v[0] | v[1];
+            if (((w ^ level) & rep) != 0) break;  // the word scan below finds it
+            p += kBlock;
+        }
+    }
+    for (; end - p >= 8; p += 8) {
+        if (const uint64_t d = (LoadWord<uint64_t>(p) ^ level) & rep) return p + FirstByte(d);
+    }
+    for (; p < end; ++p) {
+        if (((*p ^ level) & rep & 0xFF) != 0) return p;
+    }
+    return end;
+}
+
+// Whether the m bytes at q (m at least 16) all hold level kHigh in the bits
+// of rep: the bytes are folded into two vectors (AND when the level is 1,
+// OR when it is 0), the last load overlapping the others.
+template <bool kHigh, int m>
+inline bool AllAt(const uint8_t *q, uint64_t rep) {
+    static_assert(m >= 16);
+    auto fold = [](Lanes a, Lanes b) { return kHigh ? a & b : a | b; };
+    Lanes f0 = LoadWord<Lanes>(q), f1 = LoadWord<Lanes>(q + m - 16);
+    int i = 16;
+    for (; i + 32 < m; i += 32) {
+        f0 = fold(f0, LoadWord<Lanes>(q + i));
+        f1 = fold(f1, LoadWord<Lanes>(q + i + 16));
+    }
+    if (i + 16 < m) f0 = fold(f0, LoadWord<Lanes>(q + i));
+    const Lanes f = fold(f0, f1);
+    const uint64_t w = kHigh ? f[0] & f[1] : f[0] | f[1];
+    return ((w ^ (kHigh ? rep : 0)) & rep) == 0;
+}
+
+// Pixels that cover this many samples or more run quiet stretches pixel by
+// pixel (QuietRun), fewer run them by FindChange.
+constexpr int kLongPixel = 50;
+
+// A quiet stretch from pixel x of the row's direct pixels [xa, xb), pixel x
+// being at level kHigh (drawn at y): pixel x is drawn, then every next pixel
+// whose samples after its first (the one before's last) all hold the level.
+// The tests of one pixel are independent of the drawing calls before them,
+// so the two overlap. Returns the first pixel that holds a change, or xb.
+template <bool kHigh, int g>
+int QuietRun(Pen pen, const uint8_t *row, int64_t xa, int64_t xb, int x, uint64_t rep, int32_t y) {
+    do {
+        pen.Pixel(x, y);
+        ++x;
+    } while (x < xb && AllAt<kHigh, g>(row + (x - xa) * g + 1, rep));
+    return x;
+}
+
 // g samples per pixel: pixel x examines the g + 1 samples from
 // firstSample - 1 + x * g on; a change among them is a full-height stroke,
-// otherwise a single pixel at the level. Every sample is read so that no
-// change is lost.
+// otherwise a single pixel at the level. Neighbouring pixels share their
+// boundary sample, so a pixel whose samples all hold one level passes that
+// level on to the next pixel's first sample. A pixel is examined whole
+// unless a change shows in its first 16 samples; when it holds none, a
+// quiet stretch follows at its level, tested against that level alone up
+// to the pixel that holds the next change. Every sample a pixel examines is
+// read, except those after a change already found in the same pixel.
 template <int g>
-void DrawChannelCompressed(const Pen &pen, const Channel &ch, int64_t firstSample, int width,
+void DrawChannelCompressed(Pen pen, const Channel &ch, int64_t firstSample, int width,
                            int S) {
     constexpr int n = g + 1;
-    for (int x = 0; x < width; ++x) {
-        const int64_t s = firstSample - 1 + static_cast<int64_t>(x) * g;
-        const int r = (s >= ch.directFirst && s + n <= ch.directEnd)
-                          ? ExamineDirect<n>(ch.set->base + ch.start + s, ch.mask)
-                          : ExamineChecked(ch, s, n);
+    const int64_t s0 = firstSample - 1;  // the first sample pixel 0 examines
+    auto checked = [&](int x) {
+        const int r = ExamineChecked(ch, s0 + static_cast<int64_t>(x) * g, n);
         if (r == 2) {
             pen.MoveTo(x, S);
             pen.LineTo(x, 3 * S + 1);  // the stroke includes y0 + 3S
         } else {
             pen.Pixel(x, r ? S : 3 * S);
         }
+    };
+    // Pixels [xa, xb) read all their samples straight from memory.
+    const int64_t xa = std::clamp<int64_t>(-FloorDiv(s0 - ch.directFirst, g), 0, width);
+    const int64_t xb = std::clamp<int64_t>(FloorDiv(ch.directEnd - 1 - g - s0, g) + 1, xa, width);
+    int x = 0;
+    for (; x < xa; ++x) checked(x);
+    if (xa < xb) {
+        const uint8_t *row = ch.set->base + (ch.start + s0 + xa * g);  // pixel xa's first sample
+        const uint8_t *end = row + (xb - xa) * g + 1;                   // past pixel xb - 1's last
+        const uint64_t rep = kEveryByte * ch.mask;
+        while (x < xb) {
+            const uint8_t *p = row + (x - xa) * g;
+            if constexpr (n >= 16) {  // a busy channel changes within the first 16 samples
+                const uint64_t first = (*p & ch.mask) ? rep : 0;
+                const uint64_t head = LoadWord<uint64_t>(p) ^ first;
+                if (((head | (LoadWord<uint64_t>(p + 8) ^ first)) & rep) != 0) {
+                    pen.MoveTo(x, S);
+                    pen.LineTo(x, 3 * S + 1);
+                    ++x;
+                    continue;
+                }
+            }
+            const int r = ExamineDirect<n>(p, ch.mask);
+            if (r != 2) {  // a quiet stretch at level r, up to the pixel of the next change
+                if constexpr (g >= kLongPixel) {
+                    x = r ? QuietRun<true, g>(pen, row, xa, xb, x, rep, S)
+                          : QuietRun<false, g>(pen, row, xa, xb, x, rep, 3 * S);
+                    if (x == xb) break;
+                } else {  // short pixels: scan on to the next sample of the other level
+                    const uint8_t *c = r ? FindChange<true>(p + n, end, rep)
+                                         : FindChange<false>(p + n, end, rep);
+                    const int32_t level = r ? S : 3 * S;
+                    const auto stop = static_cast<int>(c == end ? xb : xa + (c - 1 - row) / g);
+                    for (; x < stop; ++x) pen.Pixel(x, level);
+                    if (c == end) break;
+                }
+            }
+            pen.MoveTo(x, S);
+            pen.LineTo(x, 3 * S + 1);
+            ++x;
+        }
     }
+    for (x = static_cast<int>(xb); x < width; ++x) checked(x);
 }
 
-void DrawChannelCompressed(const Pen &pen, const Channel &ch, int64_t firstSample, int g,
+void DrawChannelCompressed(Pen pen, const Channel &ch, int64_t firstSample, int g,
                            int width, int S) {
     switch (g) {  // one loop per zoom step, its run length known when compiled
         case 2: return DrawChannelCompressed<2>(pen, ch, firstSample, width, S);
@@ -239,7 +384,7 @@ struct GroupRow {
 // floor((x + d - shift) / d), so step k covers pixels (k - 1)d + shift to
 // kd + shift - 1. Every step a pixel of this row shows is taken from the
 // row's own samples, up to the last pixel the lines read.
-void DrawGroup(const Pen &pen, const GroupReader &reader, const GroupRow &row,
+void DrawGroup(Pen pen, const GroupReader &reader, const GroupRow &row,
                int64_t firstSample, uint8_t zoom, int64_t shift, int width, int S) {
     const int g = kZoomFactor[zoom];
     const int d = zoom <= kLastMagnifiedZoom ? g : 1;
@@ -249,49 +394,63 @@ void DrawGroup(const Pen &pen, const GroupReader &reader, const GroupRow &row,
     const int64_t lastStep = FloorDiv(lastX + d - shift, d);
 
     // The toggle flips at every change of the value, starting from value 0
-    // one step before the first step shown.
-    const int64_t k0 = firstStep - 1;
-    std::array<uint32_t, kMaxGroupSteps> value;
-    std::array<uint8_t, kMaxGroupSteps> toggle;
-    uint32_t previous = 0;
-    uint8_t t = 0;
-    for (int64_t k = k0; k <= lastStep; ++k) {
-        const uint32_t v = reader.ValueAt(firstSample - 1 + k * samplesPerStep);
-        t ^= v != previous;
-        previous = v;
-        value[k - k0] = v;
-        toggle[k - k0] = t;
-    }
+    // one step before the first step shown. Both lines cross at the same
+    // pixels, those of the steps whose value differs from the step before.
+    // Line A is drawn while the values are read, one per step, and keeps the
+    // crossings for line B.
+    auto sampleOf = [&](int64_t k) { return firstSample - 1 + k * samplesPerStep; };
+    const uint32_t before = reader.ValueAt(sampleOf(firstStep - 1));
+    uint32_t previous = reader.ValueAt(sampleOf(firstStep));
+    const int toggle = (before != 0) ^ (previous != before);  // at the first step shown
 
+    // Line A lies at y0 + (2t + 1)S, line B at y0 + (3 - 2t)S; every change
+    // swaps them.
+    const int32_t yA = pen.y0 + (2 * toggle + 1) * S;
+    const int32_t ySum = 2 * pen.y0 + 4 * S;  // of the two levels
     const int minWidth = MinimumTextWidth(row.base, row.top);
-    for (int line = 0; line < 2; ++line) {
-        // Line A lies at (2t + 1)S, line B at (3 - 2t)S.
-        auto levelOf = [&](int64_t k) { return (2 * (toggle[k - k0] ^ line) + 1) * S; };
-        int32_t level = levelOf(firstStep);
-        pen.Pixel(0, level);
-        pen.MoveTo(0, level);
-        int32_t segmentStart = 0;
-        int64_t segmentStep = firstStep;
-        for (int64_t k = firstStep + 1; k <= lastStep; ++k) {
-            const int32_t next = levelOf(k);
-            if (next == level) continue;
-            const auto x = static_cast<int32_t>((k - 1) * d + shift);
-            pen.LineTo(x, level);
-            pen.LineTo(x, next);
-            level = next;
+    const int32_t textWidth = minWidth >= 0 ? minWidth : std::numeric_limits<int32_t>::max();
+    std::array<uint16_t, kMaxGroupSteps> crossing;
+    int crossings = 0;
+    int32_t y = yA;
+    pen.setPixel(pen.self, 0, y, pen.color);
+    pen.moveTo(pen.self, 0, y);
+    int32_t segmentStart = 0;
+    const auto steps = static_cast<int>(lastStep - firstStep);
+    // Step firstStep + i starts at pixel (firstStep + i - 1)d + shift, in 1..lastX.
+    auto x = static_cast<int32_t>(firstStep * d + shift);
+    std::array<uint32_t, 64> value;  // a few steps' values read ahead
+    for (int i = 1; i <= steps; i += static_cast<int>(value.size())) {
+        const int n = std::min(static_cast<int>(value.size()), steps + 1 - i);
+        reader.ValuesAt(sampleOf(firstStep + i), samplesPerStep, n, value.data());
+        for (int j = 0; j < n; ++j, x += d) {
+            if (value[j] == previous) continue;
+            pen.lineTo(pen.self, x, y);
+            y = ySum - y;
+            pen.lineTo(pen.self, x, y);
             // Line A writes the value of the segment that ends here; the
             // segment still running at the row's end gets none.
-            if (line == 0 && minWidth >= 0 && x - segmentStart > minWidth) {
+            if (x - segmentStart > textWidth) [[unlikely]] {
                 char text[32];
-                const int n = GroupText(row.base, row.top, value[segmentStep - k0],
-                                        row.conditionBits, row.mnemonicChars, text);
-                if (n > 0) pen.Text(segmentStart + 2, 2 * S - 6, text, n);
+                const int len = GroupText(row.base, row.top, previous, row.conditionBits,
+                                          row.mnemonicChars, text);
+                if (len > 0) pen.Text(segmentStart + 2, 2 * S - 6, text, len);
             }
             segmentStart = x;
-            segmentStep = k;
+            crossing[crossings++] = static_cast<uint16_t>(x);
+            previous = value[j];
         }
-        pen.LineTo(lastX + 1, level);
     }
+    pen.lineTo(pen.self, lastX + 1, y);
+
+    y = ySum - yA;
+    pen.setPixel(pen.self, 0, y, pen.color);
+    pen.moveTo(pen.self, 0, y);
+    for (int c = 0; c < crossings; ++c) {
+        pen.lineTo(pen.self, crossing[c], y);
+        y = ySum - y;
+        pen.lineTo(pen.self, crossing[c], y);
+    }
+    pen.lineTo(pen.self, lastX + 1, y);
 }
 
 }  // namespace
@@ -310,7 +469,7 @@ extern "C" QUINTARGX_API void DrawLa(
     const int w = std::clamp<int>(width, 0, kMaxWidth);
     const int S = heightCode + 6;
     const int64_t shift = bufferInfo != nullptr ? bufferInfo[3] : 0;
-    const Pen pen{dc, top, color};
+    const Pen pen(*dc, top, color);
     DataSet set{planes};
 
     if (*rowCode < kGroupCount) {

@@ -32,15 +32,48 @@ GroupReader::GroupReader(const DataSet &set, const GroupMembers &members) : set_
     }
     directEnd_ = set.base != nullptr ? kDataSetBytes : 0;
     for (int p = 0; p < planes_; ++p) {
+        // Entries 2^j .. 2^(j+1) - 1 are entries 0 .. 2^j - 1 with bit j added.
         table_[p][0] = 0;
-        for (int b = 1; b < 256; ++b) {
-            table_[p][b] = table_[p][b & (b - 1)] | bitValue[p][__builtin_ctz(b)];
+        for (int j = 0; j < 8; ++j) {
+            for (int b = 0; b < (1 << j); ++b) {
+                table_[p][(1 << j) + b] = table_[p][b] | bitValue[p][j];
+            }
         }
         int64_t first, end;
         set.DirectRange(start_[p], first, end);
         directFirst_ = std::max(directFirst_, first);
         directEnd_ = std::min(directEnd_, end);
     }
+}
+
+// kPlanes distinct planes (0: as many as the group has), every sample read
+// straight from memory.
+template <int kPlanes>
+void GroupReader::DirectValues(int64_t s, int64_t stride, int count, uint32_t *out) const {
+    const int planes = kPlanes > 0 ? kPlanes : planes_;
+    const uint8_t *base = set_->base;
+    for (int i = 0; i < count; ++i, s += stride) {
+        uint32_t v = 0;
+        for (int p = 0; p < planes; ++p) v |= table_[p][base[start_[p] + s]];
+        out[i] = v;
+    }
+}
+
+void GroupReader::ValuesAt(int64_t s, int64_t stride, int count, uint32_t *out) const {
+    // Values [first, end) read every plane straight from memory.
+    const int64_t first = std::clamp<int64_t>(-FloorDiv(s - directFirst_, stride), 0, count);
+    const int64_t end = std::clamp<int64_t>(FloorDiv(directEnd_ - 1 - s, stride) + 1, first, count);
+    for (int64_t i = 0; i < first; ++i) out[i] = ValueAt(s + i * stride);
+    const int64_t from = s + first * stride;
+    const auto n = static_cast<int>(end - first);
+    switch (planes_) {
+        case 0: std::fill(out + first, out + end, 0u); break;
+        case 1: DirectValues<1>(from, stride, n, out + first); break;
+        case 2: DirectValues<2>(from, stride, n, out + first); break;
+        case 3: DirectValues<3>(from, stride, n, out + first); break;
+        default: DirectValues<0>(from, stride, n, out + first); break;
+    }
+    for (int64_t i = end; i < count; ++i) out[i] = ValueAt(s + i * stride);
 }
 
 int MatchMnemonic(const uint8_t *conditionBits, int table, int top, uint32_t value) {

@@ -80,7 +80,13 @@ public:
         return v;
     }
 
+    // The values at samples s, s + stride, ..., count of them, into out (stride > 0).
+    void ValuesAt(int64_t s, int64_t stride, int count, uint32_t *out) const;
+
 private:
+    template <int kPlanes>
+    void DirectValues(int64_t s, int64_t stride, int count, uint32_t *out) const;
+
     const DataSet *set_;
     int planes_ = 0;
     int64_t start_[32];
