@@ -135,22 +135,7 @@ extern "C" QUINTARHW_API uint8_t FindBoard(uint16_t port, uint16_t *regAddrTable
     }
 
     for (int j = 0; j < kBoards; ++j) {
-        r.Slot(4, j) |= 0x07;
-        WriteSlot(r, 4, j);
-        r.Slot(kSlotLatchB, j) |= 0xF8;
-        WriteLatchB(r, modelCode, r.Slot(kSlotLatchB, j), j);
-        r.Slot(4, j) |= 0xE0;
-        WriteSlot(r, 4, j);
-        r.Slot(kSlotLatchA, j) |= 0x15;
-        WriteLatchA(r, modelCode, r.Slot(kSlotLatchA, j), j);
-        r.Slot(5, j) &= 0xBF;
-        WriteSlot(r, 5, j);
-        r.Slot(6, j) |= 0x60;
-        WriteSlot(r, 6, j);
-        r.Slot(1, j) |= 0x04;
-        WriteSlot(r, 1, j);
-        r.Slot(4, j) &= 0xEF;
-        WriteSlot(r, 4, j);
+        ParkBoard(r, modelCode, j);
         r.Slot(kSlotLatchA, j) |= 0x15;
         WriteLatchA(r, modelCode, r.Slot(kSlotLatchA, j), j);
         r.Slot(2, j) &= 0xBF;

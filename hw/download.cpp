@@ -234,24 +234,8 @@ void Download::Prepare(int boards, uint8_t outputMode) {
     }
     WriteConfigPair(r_, static_cast<uint8_t>(r_.Slot(kSlotPairFirst, 0) & 0xFD), r_.Slot(kSlotPairSecond, 0), 0);
     Pause(r_);
-    for (int b = 0; b < boards; ++b) {
-        r_.Slot(4, b) |= 0x07;
-        WriteSlot(r_, 4, b);
-        r_.Slot(kSlotLatchB, b) |= 0xF8;
-        WriteLatchB(r_, model_, r_.Slot(kSlotLatchB, b), b);
-        r_.Slot(4, b) |= 0xE0;
-        WriteSlot(r_, 4, b);
-        r_.Slot(kSlotLatchA, b) |= 0x15;
-        WriteLatchA(r_, model_, r_.Slot(kSlotLatchA, b), b);
-        r_.Slot(5, b) &= 0xBF;
-        WriteSlot(r_, 5, b);
-        r_.Slot(6, b) |= 0x60;
-        WriteSlot(r_, 6, b);
-        r_.Slot(1, b) |= 0x04;
-        WriteSlot(r_, 1, b);
-        r_.Slot(4, b) &= 0xEF;
-        WriteSlot(r_, 4, b);
-    }
+    for (int b = 0; b < boards; ++b)
+        ParkBoard(r_, model_, b);
     r_.Slot(2, 0) &= 0xFB;
     WriteSlot(r_, 2, 0);
     Pause(r_);

@@ -102,6 +102,25 @@ void WriteLatchB(const Regs &r, uint8_t model, uint8_t value, int board) {
     WriteLatch(r, model, value, board, 13, 2);
 }
 
+void ParkBoard(const Regs &r, uint8_t model, int board) {
+    r.Slot(4, board) |= 0x07;
+    WriteSlot(r, 4, board);
+    r.Slot(kSlotLatchB, board) |= 0xF8;
+    WriteLatchB(r, model, r.Slot(kSlotLatchB, board), board);
+    r.Slot(4, board) |= 0xE0;
+    WriteSlot(r, 4, board);
+    r.Slot(kSlotLatchA, board) |= 0x15;
+    WriteLatchA(r, model, r.Slot(kSlotLatchA, board), board);
+    r.Slot(5, board) &= 0xBF;
+    WriteSlot(r, 5, board);
+    r.Slot(6, board) |= 0x60;
+    WriteSlot(r, 6, board);
+    r.Slot(1, board) |= 0x04;
+    WriteSlot(r, 1, board);
+    r.Slot(4, board) &= 0xEF;
+    WriteSlot(r, 4, board);
+}
+
 void ShiftByte(const Regs &r, uint8_t value, int board) {
     if (!ValidBoard(board)) return;
     for (int bit = 7; bit >= 0; --bit) {

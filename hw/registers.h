@@ -56,6 +56,9 @@ QUINTARHW_INTERNAL void Pause(const Regs &r);
 
 QUINTARHW_INTERNAL void WriteLatchA(const Regs &r, uint8_t model, uint8_t value, int board);
 QUINTARHW_INTERNAL void WriteLatchB(const Regs &r, uint8_t model, uint8_t value, int board);
+// Leaves board `board` idle after a search or a download: clock and latch
+// bits set, acquisition bits cleared, each register written from its slot.
+QUINTARHW_INTERNAL void ParkBoard(const Regs &r, uint8_t model, int board);
 QUINTARHW_INTERNAL void WriteConfigPair(const Regs &r, uint8_t first, uint8_t second, int board);
 QUINTARHW_INTERNAL void ShiftByte(const Regs &r, uint8_t value, int board);
 QUINTARHW_INTERNAL void ShiftControlByte(const Regs &r, uint8_t value, int board);
