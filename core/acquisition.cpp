@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "core/trigword.h"
 #include "dialogs/trigedit.h"
+#include "platform/msgbox.h"
 #include "platform/tick.h"
 #include "views/form1.h"
 #include "views/redraw.h"
@@ -225,9 +226,14 @@ void ProgramAcquisitionServices::AssignDataSetsAuto() { quintar::AssignDataSetsA
 
 void ProgramAcquisitionServices::SaveSettings(const std::string &path) { quintar::SaveSettings(path); }
 
-void ProgramAcquisitionServices::SaveDataFile(const std::string &path, int32_t dataSet)
+bool ProgramAcquisitionServices::SaveDataFile(const std::string &path, int32_t dataSet)
 {
-    quintar::SaveDataFile(path, dataSet);
+    return quintar::SaveDataFile(path, dataSet);
+}
+
+void ProgramAcquisitionServices::ReportNoAnswer()
+{
+    qsys::MessageBox(kNoAnswerMessage, "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
 }
 
 // ---------------------------------------------------------------- the loop
@@ -285,6 +291,23 @@ void AcquisitionController::AutoTriggerTimeout()
 
 bool AcquisitionController::Waiting() const { return StopRequest == 0 && ReArm == 0; }
 
+// One status poll. When the library says the boards no longer answer, the
+// loop ends: the status field says so, a box tells the user once, and the
+// pass is neither counted nor downloaded. False then.
+bool AcquisitionController::Poll()
+{
+    status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
+    if (status_ != kTrigStatNoAnswer)
+        return true;
+    StopRequest = 1;
+    AutoTrigTimeout = 0;
+    services_.SetAutoTriggerInterval(0);
+    SetStatus(kStatusNoAnswer);
+    Finish();
+    services_.ReportNoAnswer();
+    return false;
+}
+
 void AcquisitionController::Start()
 {
     passRate_ = RateCode;
@@ -296,7 +319,8 @@ void AcquisitionController::Start()
     // The library may have shown a box, in which "go" started afresh.
     if (g != generation_)
         return;
-    status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
+    if (!Poll())
+        return;
     // StopRequest is left as it is: a "stop" given while the start ran
     // (its box open) ends this pass.
     ReArm = 0;
@@ -338,8 +362,9 @@ void AcquisitionController::Complete()
         FilePath = SaveAfterCaptureName(SaveCounter);
         CfgPath = CompanionSettingsPath(FilePath);
         services_.SaveSettings(CfgPath);
-        services_.SaveDataFile(FilePath, d);
-        ++SaveCounter;
+        // Only a save that reached the disk counts towards the limit.
+        if (services_.SaveDataFile(FilePath, d))
+            ++SaveCounter;
     }
     if (SaveCounter == SaveLimit)
         for (int k = 0; k < 4; ++k)
@@ -405,8 +430,8 @@ bool AcquisitionController::Step()
             break;
         case AcquisitionPhase::PreTrigger:
             if (status_ == 0 && Waiting()) {
-                status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
-                SetStatus(kStatusPreTrigger);
+                if (Poll())
+                    SetStatus(kStatusPreTrigger);
                 yield = true;
                 break;
             }
@@ -418,8 +443,8 @@ bool AcquisitionController::Step()
             if (status_ == 2 && Waiting()) {
                 if (CaptureMode == 2 && AutoTrigTimeout == 1)
                     Force();
-                status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
-                SetStatus(kStatusTriggerWait);
+                if (Poll())
+                    SetStatus(kStatusTriggerWait);
                 yield = true;
                 break;
             }
@@ -427,7 +452,10 @@ bool AcquisitionController::Step()
             break;
         case AcquisitionPhase::Fill:
             if (status_ != 3 && Waiting()) {
-                status_ = library_.GetTrigStat1(HwPort[0], HwRegAddr, HwShadow);
+                if (!Poll()) {
+                    yield = true;
+                    break;
+                }
                 if (status_ == 2 && CaptureMode == 2 && AutoTrigTimeout == 1)
                     Force();
                 SetStatus(kStatusFilling);

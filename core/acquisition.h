@@ -49,6 +49,13 @@ inline constexpr const char *kStatusTriggerWait = "Waiting for  Trigger";
 inline constexpr const char *kStatusFilling = "Trigger Filling Buffer";
 inline constexpr const char *kStatusCompleted = "Completed";
 inline constexpr const char *kStatusDownloadFailed = "Download failed";
+inline constexpr const char *kStatusNoAnswer = "Boards do not answer";
+inline constexpr const char *kNoAnswerMessage =
+    "The boards do not answer. Check the cable and the power, then choose Reset.";
+
+// GetTrigStat1 answers 4 when every status read of the last two seconds
+// failed: the boards no longer answer.
+inline constexpr uint8_t kTrigStatNoAnswer = 4;
 
 // ---------------------------------------------------------------- library calls
 
@@ -145,8 +152,12 @@ public:
     virtual void RedrawAllTimingViews() = 0;
     virtual void AssignDataSetsAuto() = 0;
     virtual void SaveSettings(const std::string &path) = 0;
-    // Writes data set `dataSet` to `path`.
-    virtual void SaveDataFile(const std::string &path, int32_t dataSet) = 0;
+    // Writes data set `dataSet` to `path`; false when the save failed (the
+    // user has been told).
+    virtual bool SaveDataFile(const std::string &path, int32_t dataSet) = 0;
+    // The boards stopped answering during a trigger wait: the user is told
+    // once, with a box.
+    virtual void ReportNoAnswer() = 0;
 };
 
 // The real board library (late-bound exports of libquintarhw.so).
@@ -167,7 +178,8 @@ public:
     void RedrawAllTimingViews() override;
     void AssignDataSetsAuto() override;
     void SaveSettings(const std::string &path) override;
-    void SaveDataFile(const std::string &path, int32_t dataSet) override;
+    bool SaveDataFile(const std::string &path, int32_t dataSet) override;
+    void ReportNoAnswer() override;
 };
 
 // ---------------------------------------------------------------- procedures
@@ -250,6 +262,7 @@ private:
     void EndPass();
     void Finish();
     bool Waiting() const;
+    bool Poll();
     void Schedule();
 
     CaptureLibrary &library_;
@@ -258,6 +271,7 @@ private:
     uint8_t status_ = 0;
     int32_t target_ = 0;
     bool failed_ = false;       // the library reported a failed download in this pass
+    bool noAnswer_ = false;     // the boards stopped answering in this pass
     uint32_t generation_ = 0;   // counts "go", so a step abandons a pass restarted under it
     int32_t passBoards_ = 0;
     uint8_t passClock_ = 0;

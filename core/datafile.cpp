@@ -1,5 +1,7 @@
 #include "core/datafile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -12,6 +14,8 @@
 #include "core/gxcalls.h"
 #include "core/rate.h"
 #include "core/settingsfile.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
 
@@ -58,12 +62,40 @@ int32_t CompanionTriggerOffset(const std::string &path, int32_t d)
 
 } // namespace
 
-void SaveDataFile(const std::string &path, int32_t dataSet)
+bool SaveDataFile(const std::string &path, int32_t dataSet)
 {
-    gx::vc_savedata(CaptureData.DataSet(dataSet), ABuflen, path.c_str(), ModelCode);
+    if (dataSet < 0 || dataSet > LastBuffer ||
+        gx::vc_savedata(CaptureData.DataSet(dataSet), ABuflen, path.c_str(), ModelCode) != 0) {
+        const std::string text = "Data file not saved: " + path;
+        qsys::MessageBox(text.c_str(), "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
-void SaveDataFile(const std::string &path) { SaveDataFile(path, ViewBuffer[CurView]); }
+bool SaveDataFile(const std::string &path) { return SaveDataFile(path, ViewBuffer[CurView]); }
+
+int32_t DataFilePlanes() { return FourBoardModel() ? kPlaneCount : 12; }
+
+bool CheckDataFile(const std::string &path, std::string &why)
+{
+    int64_t size = 0;
+    const int fd = qsys::OpenRegularFileForReading(path, &size, &why);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (size == 0) {
+        why = "the file is empty";
+        return false;
+    }
+    const int64_t expected = static_cast<int64_t>(DataFilePlanes()) * std::max<int32_t>(ABuflen, 0);
+    if (size != expected) {
+        why = "the file holds " + std::to_string(size) + " bytes; " + std::to_string(DataFilePlanes()) +
+              " planes of " + std::to_string(ABuflen) + " samples are " + std::to_string(expected) + " bytes";
+        return false;
+    }
+    return true;
+}
 
 int32_t LoadItemPlane(int item, int rateCode)
 {
@@ -72,8 +104,16 @@ int32_t LoadItemPlane(int item, int rateCode)
     return item;
 }
 
-void LoadDataFile(const std::string &path)
+bool LoadDataFile(const std::string &path)
 {
+    // Nothing is touched unless the whole file fits the model and the
+    // capture length: a wrong file would leave a data set of mixed captures.
+    std::string why;
+    if (!CheckDataFile(path, why)) {
+        const std::string text = "Data file not loaded: " + path + "\n" + why;
+        qsys::MessageBox(text.c_str(), "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
+        return false;
+    }
     Velmar &main = DefaultForm<Velmar>();
     const int32_t d = ViewBuffer[CurView];
     for (int k = 0; k <= 9; ++k)
@@ -88,6 +128,7 @@ void LoadDataFile(const std::string &path)
     }
     BufferInfo[d][0] = CompanionTriggerOffset(path, d);
     RedrawAllTimingViews();
+    return true;
 }
 
 } // namespace quintar

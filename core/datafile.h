@@ -15,10 +15,19 @@
 
 namespace quintar {
 
-// Writes data set `dataSet` to `path`.
-void SaveDataFile(const std::string &path, int32_t dataSet);
+// Writes data set `dataSet` to `path` (through a temporary file, so a failed
+// save keeps the file that was there). On failure a box names the file and
+// the result is false.
+bool SaveDataFile(const std::string &path, int32_t dataSet);
 // Writes the current view's data set, ViewBuffer(CurView).
-void SaveDataFile(const std::string &path);
+bool SaveDataFile(const std::string &path);
+
+// Planes a data file holds for the current model: 24 on the four-board
+// models, 12 on the others.
+int32_t DataFilePlanes();
+// True when `path` is a regular file of exactly DataFilePlanes() x ABuflen
+// bytes; otherwise `why` says what is wrong with it.
+bool CheckDataFile(const std::string &path, std::string &why);
 
 // The plane that "Load data &option" item k (0 to 9) reads at a rate code:
 // k for items 0 to 4; for items 5 to 9 (board 2) k, or k + 1 at rate code 0,
@@ -27,10 +36,10 @@ int32_t LoadItemPlane(int item, int rateCode);
 // Reads the planes that the checked mnuLoaddata items choose from `path`
 // into the current view's data set, ViewBuffer(CurView), each plane from
 // the file block of the same number. On the four-board models every
-// further plane up to 23 is read as well, whatever the items say. A short
-// file leaves the rest of each plane as it was. The data set then takes the
-// trigger offset its companion settings file holds for it, and the views
-// are redrawn.
-void LoadDataFile(const std::string &path);
+// further plane up to 23 is read as well, whatever the items say. The data
+// set then takes the trigger offset its companion settings file holds for
+// it, and the views are redrawn. A file that CheckDataFile refuses changes
+// nothing: a box names it and the reason, and the result is false.
+bool LoadDataFile(const std::string &path);
 
 } // namespace quintar

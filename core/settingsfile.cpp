@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace quintar {
 
 namespace {
@@ -735,11 +737,11 @@ SettingsReadResult ReadSettingsBytes(const std::string &path, std::string &bytes
         error = "the file is too large";
         return SettingsReadResult::Failed;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    // Opened without blocking and checked again on the open file, so a file
+    // swapped for a FIFO after the check cannot hang the read.
+    const int fd = qsys::OpenRegularFileForReading(path, nullptr, &error);
+    if (fd < 0)
         return SettingsReadResult::Failed;
-    }
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {
@@ -774,41 +776,11 @@ SettingsReadResult ReadSettingsBytes(const std::string &path, std::string &bytes
 
 bool WriteSettingsBytes(const std::string &path, std::string_view bytes, std::string &error)
 {
-    if (path.empty()) {
-        error = "no file name";
-        return false;
-    }
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    // The permissions a newly created file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temp.c_str());
+    // Through a temporary file flushed to disk before the rename: a failed
+    // save or a power loss keeps the previous file.
+    qsys::AtomicFileWriter file;
+    if (!file.Open(path) || !file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
+        error = file.error();
         return false;
     }
     return true;

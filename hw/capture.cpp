@@ -16,6 +16,8 @@
 namespace quintar::hw {
 
 uint32_t triggerDeadline = 0;
+bool statusFailing = false;
+uint32_t statusFailingSince = 0;
 
 namespace {
 
@@ -382,6 +384,7 @@ extern "C" QUINTARHW_API int32_t StartCapture(int32_t transport, uint16_t port, 
     const double ms = std::trunc(periodNs * (static_cast<double>(trigPos) + 100.0) / 1000000.0);
     const uint32_t now = qsys::GetTickCount();
     triggerDeadline = now + 1u + static_cast<uint32_t>(static_cast<int64_t>(ms));
+    statusFailing = false;
     return 1;
 }
 

@@ -11,6 +11,10 @@ namespace quintar::hw {
 // Tick before which the trigger-status poll reports "pre-trigger filling"
 // without asking the boards; set by every capture start.
 QUINTARHW_INTERNAL extern uint32_t triggerDeadline;
+// Since when every trigger-status read has failed (valid while
+// statusFailing); cleared by every capture start and every good read.
+QUINTARHW_INTERNAL extern bool statusFailing;
+QUINTARHW_INTERNAL extern uint32_t statusFailingSince;
 
 // Pattern output modes.
 enum OutputMode : uint8_t {

@@ -112,7 +112,8 @@ QUINTARHW_API int32_t StartCapture(int32_t transport, uint16_t port, uint16_t *r
 /* Acquisition phase of an armed capture: 0 before the trigger deadline
  * (the boards are not asked), 2 waiting for the trigger, 1 triggered and
  * filling, 3 done, data ready. A status read that fails on the transport
- * gives 2. */
+ * gives 2; once every read for two seconds has failed (the boards no longer
+ * answer), 4. */
 QUINTARHW_API uint8_t GetTrigStat1(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable);
 QUINTARHW_API uint8_t GetTrigStat(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable);
 

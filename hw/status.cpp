@@ -17,14 +17,20 @@ constexpr uint8_t kStatusPreTrigger = 0;
 constexpr uint8_t kStatusTriggered = 1;
 constexpr uint8_t kStatusWaiting = 2;
 constexpr uint8_t kStatusDone = 3;
+constexpr uint8_t kStatusNoAnswer = 4;
+
+// How long status reads must fail without a break before the boards are
+// taken as gone.
+constexpr int32_t kNoAnswerMs = 2000;
 
 // Register 1 of board 0: bit 4 trigger seen, bit 6 memory full.
 constexpr uint8_t kStatusMask = 0x50;
 
 // Before the deadline the pre-trigger memory is still filling and the boards
 // are not asked. The tick is compared across its wrap. A status read that
-// failed on the transport reads as "still waiting", never as "done", so the
-// caller's loop can be stopped and nothing is downloaded.
+// failed on the transport reads as "still waiting", never as "done", so
+// nothing is downloaded; when the reads have failed without a break for
+// kNoAnswerMs, the answer is 4: the boards no longer answer.
 uint8_t TriggerStatus(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTable) {
     if (!qsys::TickReached(qsys::GetTickCount(), triggerDeadline)) return kStatusPreTrigger;
     const Regs r{port, regAddrTable, shadowTable};
@@ -32,7 +38,17 @@ uint8_t TriggerStatus(uint16_t port, uint16_t *regAddrTable, uint8_t *shadowTabl
     WriteSlot(r, 2, 0);
     transferFailed = false;
     const uint8_t v = ReadReg(r, 1, 0);
-    if (transferFailed) return kStatusWaiting;
+    if (transferFailed) {
+        const uint32_t now = qsys::GetTickCount();
+        if (!statusFailing) {
+            statusFailing = true;
+            statusFailingSince = now;
+        } else if (qsys::TickDiff(now, statusFailingSince) >= kNoAnswerMs) {
+            return kStatusNoAnswer;
+        }
+        return kStatusWaiting;
+    }
+    statusFailing = false;
     switch (v & kStatusMask) {
     case 0x10:
         return kStatusTriggered;

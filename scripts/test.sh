@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test (GUI tests offscreen).
+# UndefinedBehaviorSanitizer, and runs every test (GUI tests offscreen); then
+# builds the suite without sanitizers (Release) and runs it again, the
+# acquisition tests against the simulated boards five times over, since
+# timing faults hide under the sanitizers' slowdown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,3 +18,9 @@ rm -rf build-fuzz/new && mkdir -p build-fuzz/new
 echo "fuzz: settings reader ran 60 s without a finding"
 
 ctest --test-dir build-test -j "$(nproc)" --output-on-failure --timeout 300
+
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUINTAR_TESTS=ON -DQUINTAR_BENCH=OFF >/dev/null
+cmake --build build-release -j "$(nproc)"
+ctest --test-dir build-release -j "$(nproc)" --output-on-failure --timeout 300
+ctest --test-dir build-release -j "$(nproc)" --output-on-failure --timeout 300 \
+      -R '^(AcquisitionWithBoards|AcquisitionLoop)\.' --repeat until-fail:5

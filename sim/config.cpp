@@ -1,5 +1,6 @@
 // QUINTAR_SIM: the text that chooses a simulated machine, and the factory
 // the platform calls with it. Grammar in sim/README.md.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -75,6 +76,7 @@ bool ParsePlace(const std::string& text, MachineSetup& m, std::string* error) {
 
     BoardsSetup boards = BoardsSetup::ForCode(code);
     bool full = false;
+    BridgeFaults faults;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string flag = Trim(parts[i]);
         if (flag == "full" && link == "usb") {
@@ -85,6 +87,26 @@ bool ParsePlace(const std::string& text, MachineSetup& m, std::string* error) {
             boards.directConfig = false;
         } else if (flag == "nochain") {
             boards.chainWorks = false;
+        } else if (const std::size_t eq = flag.find('='); eq != std::string::npos && link == "usb") {
+            // Bridge faults: name=N, N device calls or bulk transfers first.
+            const std::string name = Trim(flag.substr(0, eq));
+            const std::string value = Trim(flag.substr(eq + 1));
+            if (value.empty() || value.size() > 9 ||
+                !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                return Fail(error, "flag '" + name + "' needs a count, not '" + value + "'");
+            }
+            const int n = std::stoi(value);
+            if (name == "hangafter") {
+                faults.answerCalls = n;
+            } else if (name == "bulkfailafter") {
+                faults.bulkFaultAfter = n;
+                faults.failBulk = -1;
+            } else if (name == "bulkshortafter") {
+                faults.bulkFaultAfter = n;
+                faults.shortBulk = -1;
+            } else {
+                return Fail(error, "unknown flag '" + name + "' for usb");
+            }
         } else {
             return Fail(error, "unknown flag '" + flag + "' for " + link);
         }
@@ -95,6 +117,7 @@ bool ParsePlace(const std::string& text, MachineSetup& m, std::string* error) {
         BridgeSetup b;
         b.fullSpeed = full;
         b.boards = boards;
+        b.faults = faults;
         m.bridges.push_back(b);
         m.devices.push_back(DeviceEntry{1, 0, 0x05E3, 0x013C, 0});
         m.devices.push_back(DeviceEntry{2, 0, 0x05E3, 0x013C, 0});
@@ -130,7 +153,10 @@ std::shared_ptr<qsys::DeviceBackend> MachineFromConfig(const char* config) {
                      config != nullptr ? config : "", why.c_str());
         return nullptr;
     }
-    return std::make_shared<Machine>(*setup);
+    // The program's machine runs for hours: its logs keep only recent events.
+    auto machine = std::make_shared<Machine>(*setup);
+    machine->logLimit = kProgramLogLimit;
+    return machine;
 }
 
 namespace {

@@ -45,6 +45,14 @@ bool Take(int& fault) {
 
 // Whether the bulk faults apply to this transfer: not while transfers are
 // still to go through first.
+// Whether the bridge still answers this device call.
+bool Answers(BridgeFaults& f) {
+    if (f.answerCalls < 0) return true;
+    if (f.answerCalls == 0) return false;
+    --f.answerCalls;
+    return true;
+}
+
 bool BulkFaultsDue(BridgeFaults& f) {
     if (f.bulkFaultAfter <= 0) return true;
     --f.bulkFaultAfter;
@@ -104,6 +112,7 @@ Machine::Machine(MachineSetup setup) : setup_(std::move(setup)) {
         buses_.push_back(std::make_unique<Bus>(this, static_cast<int>(buses_.size()), b.boards));
         auto bridge = std::make_unique<Bridge>();
         bridge->setup = b;
+        bridge->faults = b.faults;
         bridge->bus = buses_.back().get();
         bridges_.push_back(std::move(bridge));
     }
@@ -173,11 +182,11 @@ std::vector<Latched> Machine::Events(Unit unit) const {
 }
 
 void Machine::LogCycle(const BusCycle& c) {
-    if (logBusCycles) busLog.push_back(c);
+    if (logBusCycles) Append(busLog, c);
 }
 
 void Machine::ProtocolError(const std::string& what) {
-    protocolErrors.push_back(what);
+    Append(protocolErrors, what);
 }
 
 // ------------------------------------------------------------- USB bridge
@@ -197,7 +206,7 @@ int Machine::Open(const std::string& name) {
         ev.device = id;
         ev.driverKind = kind;
         ev.entryIndex = index;
-        usbLog.push_back(ev);
+        Append(usbLog, ev);
         return id;
     }
     return -1;
@@ -214,7 +223,7 @@ void Machine::Close(int device) {
     ev.device = device;
     ev.driverKind = e.driverKind;
     ev.entryIndex = e.index;
-    usbLog.push_back(ev);
+    Append(usbLog, ev);
 }
 
 Machine::Bridge* Machine::BridgeOf(int device, const DeviceEntry** entry) {
@@ -236,6 +245,11 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
     ev.driverKind = entry->driverKind;
     ev.entryIndex = entry->index;
     ev.ioctl = code;
+    if (!Answers(br->faults)) {
+        ev.ok = false;
+        Append(usbLog, ev);
+        return false;
+    }
 
     // Identity of the two drivers.
     if (code == qsys::IOCTL_GENEUSB_DESCRIPTOR || code == qsys::IOCTL_GET_DEVICE_IDS) {
@@ -265,20 +279,20 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
             ev.data.assign(o, o + size);
             if (returned != nullptr) *returned = size;
         }
-        usbLog.push_back(ev);
+        Append(usbLog, ev);
         return ev.ok;
     }
 
     if (code != qsys::IOCTL_READ_REGISTERS && code != qsys::IOCTL_WRITE_REGISTERS) {
         ProtocolError("unknown control code " + std::to_string(code));
         ev.ok = false;
-        usbLog.push_back(ev);
+        Append(usbLog, ev);
         return false;
     }
     if (in == nullptr || inSize != sizeof(qsys::IoBlock)) {
         ProtocolError("register request without its 16-byte block");
         ev.ok = false;
-        usbLog.push_back(ev);
+        Append(usbLog, ev);
         return false;
     }
     qsys::IoBlock block;
@@ -320,7 +334,7 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
             ev.data.assign(o, o + 1);
             if (returned != nullptr) *returned = 1;
         }
-        usbLog.push_back(ev);
+        Append(usbLog, ev);
         return ev.ok;
     }
 
@@ -329,7 +343,7 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
     if (d == nullptr && len != 0) {
         ProtocolError("write request without data");
         ev.ok = false;
-        usbLog.push_back(ev);
+        Append(usbLog, ev);
         return false;
     }
     if (d != nullptr) ev.data.assign(d, d + len);
@@ -383,7 +397,7 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
         ev.ok = false;
         break;
     }
-    usbLog.push_back(ev);
+    Append(usbLog, ev);
     return ev.ok;
 }
 
@@ -397,6 +411,12 @@ bool Machine::Read(int device, void* buffer, uint32_t size, uint32_t* done) {
     ev.driverKind = entry->driverKind;
     ev.entryIndex = entry->index;
     ev.size = size;
+    if (!Answers(br->faults)) {
+        br->announced.reset();
+        ev.ok = false;
+        Append(usbLog, ev);
+        return false;
+    }
     const std::optional<Bridge::Announce> a = br->announced;
     br->announced.reset();
     if (!a || a->direction != 0 || a->length != size) {
@@ -414,7 +434,7 @@ bool Machine::Read(int device, void* buffer, uint32_t size, uint32_t* done) {
         ev.done = n;
         if (done != nullptr) *done = n;
     }
-    usbLog.push_back(ev);
+    Append(usbLog, ev);
     return ev.ok;
 }
 
@@ -428,6 +448,12 @@ bool Machine::Write(int device, const void* buffer, uint32_t size, uint32_t* don
     ev.driverKind = entry->driverKind;
     ev.entryIndex = entry->index;
     ev.size = size;
+    if (!Answers(br->faults)) {
+        br->announced.reset();
+        ev.ok = false;
+        Append(usbLog, ev);
+        return false;
+    }
     const std::optional<Bridge::Announce> a = br->announced;
     br->announced.reset();
     if (!a || a->direction != 1 || a->length != size) {
@@ -445,7 +471,7 @@ bool Machine::Write(int device, const void* buffer, uint32_t size, uint32_t* don
         ev.done = n;
         if (done != nullptr) *done = n;
     }
-    usbLog.push_back(ev);
+    Append(usbLog, ev);
     return ev.ok;
 }
 
@@ -489,12 +515,12 @@ uint8_t Machine::PortIn(uint16_t port) {
             break;
         }
     }
-    if (logPorts) portLog.push_back(PortAccess{port, v, false});
+    if (logPorts) Append(portLog, PortAccess{port, v, false});
     return v;
 }
 
 void Machine::PortOut(uint16_t port, uint8_t value) {
-    if (logPorts) portLog.push_back(PortAccess{port, value, true});
+    if (logPorts) Append(portLog, PortAccess{port, value, true});
     uint16_t off = 0;
     Port* p = PortAt(port, &off);
     if (p == nullptr) return;

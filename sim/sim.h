@@ -66,9 +66,25 @@ struct BoardsSetup {
     uint8_t LaneSelectMask(int lane) const;
 };
 
+// Fault injection on a bridge. Each counter: 0 off, n > 0 the next n times,
+// -1 always.
+struct BridgeFaults {
+    int failDataRead = 0;       // request 0x84 fails
+    int failBulkSetup = 0;      // request 0x82 fails
+    int failBulk = 0;           // ReadFile/WriteFile fails
+    int shortBulk = 0;          // ReadFile/WriteFile moves half the bytes and says so
+    int bulkFaultAfter = 0;     // bulk transfers that go through before failBulk/shortBulk apply
+    int failIdentity = 0;       // the identity call fails
+    bool brokenLoopback = false;  // status bit 4 stuck at 0
+    // Device calls (register requests and bulk transfers) the bridge answers
+    // before it stops answering: every later call fails. -1: it never stops.
+    int answerCalls = -1;
+};
+
 struct BridgeSetup {
     bool fullSpeed = false;     // request 0x8E answers bit 3 set
     BoardsSetup boards;
+    BridgeFaults faults;        // the faults it starts with
 };
 
 // One entry of the USB device table: "\\.\Geneusb<index>" (driver kind 1) or
@@ -353,18 +369,6 @@ private:
     Acquisition acq_;
 };
 
-// Fault injection on a bridge. Each counter: 0 off, n > 0 the next n times,
-// -1 always.
-struct BridgeFaults {
-    int failDataRead = 0;       // request 0x84 fails
-    int failBulkSetup = 0;      // request 0x82 fails
-    int failBulk = 0;           // ReadFile/WriteFile fails
-    int shortBulk = 0;          // ReadFile/WriteFile moves half the bytes and says so
-    int bulkFaultAfter = 0;     // bulk transfers that go through before failBulk/shortBulk apply
-    int failIdentity = 0;       // the identity call fails
-    bool brokenLoopback = false;  // status bit 4 stuck at 0
-};
-
 // ---------------------------------------------------------------- machine
 
 class QSYS_API Machine : public qsys::DeviceBackend {
@@ -398,6 +402,10 @@ public:
     std::vector<std::string> protocolErrors;
     bool logBusCycles = true;                 // off for long transfers
     bool logPorts = true;
+    // 0: every log keeps everything (tests). n > 0: each log keeps about its
+    // last n entries (the oldest half goes when it is full), so a machine
+    // that runs for hours keeps its memory flat; the program's machine.
+    std::size_t logLimit = 0;
 
     void ClearLogs();
     // Register requests of the log with request code `code`.
@@ -409,10 +417,17 @@ public:
 
     // Used by the buses.
     void LogCycle(const BusCycle& c);
-    void LogLatched(const Latched& l) { latched.push_back(l); }
+    void LogLatched(const Latched& l) { Append(latched, l); }
     void ProtocolError(const std::string& what);
 
 private:
+    template <typename T>
+    void Append(std::vector<T>& log, T entry) {
+        if (logLimit > 0 && log.size() >= logLimit)
+            log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() - logLimit / 2));
+        log.push_back(std::move(entry));
+    }
+
     struct Bridge;
     struct Port;
     struct OpenDevice {
@@ -440,5 +455,7 @@ QSYS_API std::shared_ptr<Machine> InstallMachine(const MachineSetup& setup);
 // The factory the platform calls with the value of QUINTAR_SIM: the machine,
 // or null (with a line on stderr) when the value does not parse.
 QSYS_API std::shared_ptr<qsys::DeviceBackend> MachineFromConfig(const char* config);
+// The log limit of a machine made from QUINTAR_SIM.
+inline constexpr std::size_t kProgramLogLimit = 4096;
 
 }  // namespace qsim

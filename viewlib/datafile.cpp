@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "viewlib/quintargx.h"
 #include "viewlib/samples.h"
 
@@ -21,53 +22,31 @@ int PlanesSaved(int32_t config) {
     return (code == 10 || code == 15) ? 24 : 12;
 }
 
-bool WriteAll(int fd, const uint8_t *p, int64_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, static_cast<size_t>(std::min<int64_t>(n, 1 << 20)));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= w;
-    }
-    return true;
-}
-
-bool WriteZeros(int fd, int64_t n) {
-    static const uint8_t kZeros[4096] = {};
-    while (n > 0) {
-        const int64_t chunk = std::min<int64_t>(n, sizeof kZeros);
-        if (!WriteAll(fd, kZeros, chunk)) return false;
-        n -= chunk;
-    }
-    return true;
-}
-
 }  // namespace
 
 extern "C" QUINTARGX_API int32_t vc_savedata(const uint8_t *planes, int32_t length,
                                              const char *path, int32_t config) {
-    if (path == nullptr) return -1;
-    const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    bool ok = true;
-    const int64_t n = std::max<int32_t>(length, 0);
-    for (int k = 0; ok && k < PlanesSaved(config); ++k) {
+    if (path == nullptr || length < 0) return -1;
+    // Through a temporary file: a failed save leaves the file that was there.
+    qsys::AtomicFileWriter file;
+    if (!file.Open(path)) return -1;
+    const int64_t n = length;
+    for (int k = 0; k < PlanesSaved(config); ++k) {
         // Bytes of the block that lie inside the data set come from the
         // planes, the rest (a long block running past plane 23) are zeros.
         const int64_t from = k * kPlaneBytes;
         const int64_t inside = planes != nullptr ? std::clamp<int64_t>(kDataSetBytes - from, 0, n) : 0;
-        ok = WriteAll(fd, planes + (inside > 0 ? from : 0), inside) && WriteZeros(fd, n - inside);
+        if (inside > 0 && !file.Write(planes + from, static_cast<size_t>(inside))) return -1;
+        if (!file.WriteZeros(static_cast<size_t>(n - inside))) return -1;
     }
-    const int closed = ::close(fd);
-    return (ok && closed == 0) ? 0 : -1;
+    return file.Commit() ? 0 : -1;
 }
 
 extern "C" QUINTARGX_API int32_t vc_loaddata(uint8_t *destination, int32_t length,
                                              const char *path, int32_t plane) {
     if (path == nullptr) return -1;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Only a regular file: a FIFO or a device never blocks the read.
+    const int fd = qsys::OpenRegularFileForReading(path, nullptr, nullptr);
     if (fd < 0) return -1;
     bool ok = true;
     const int64_t at = static_cast<int64_t>(plane) * length;

@@ -99,15 +99,17 @@ QUINTARGX_API int32_t SearchVdata(uint8_t layout, uint8_t modelCode, const uint8
 
 /* Writes the data file: `length` bytes of each plane, 24 planes for the
  * four-board configurations 10 and 15, else 12; bytes past the data set are
- * written as 0. Returns 0 on success, non-zero when the file could not be
- * created or written. */
+ * written as 0. The file is written through a temporary file in the same
+ * folder, flushed and renamed, so a failed save leaves the file that was
+ * there. Returns 0 on success, non-zero when the length is negative or the
+ * file could not be created or written. */
 QUINTARGX_API int32_t vc_savedata(const uint8_t *planes, int32_t length, const char *path,
                                   int32_t config);
 
 /* Reads block `plane` (bytes plane * length onwards) of the data file into
  * destination; a short file leaves the rest of the destination as it was.
- * Returns 0 on success, non-zero (destination untouched) when the file
- * cannot be opened or positioned. */
+ * Returns 0 on success, non-zero (destination untouched) when the file is
+ * not a regular file or cannot be opened or positioned. */
 QUINTARGX_API int32_t vc_loaddata(uint8_t *destination, int32_t length, const char *path,
                                   int32_t plane);
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,6 +54,9 @@ protected:
         machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
         machine->logBusCycles = false;
         main = &StartProgram([this](MDI_SDI &) { ++dialogs; });
+        // The main window outlives a test when several run in one process.
+        main->Text21->setText("");
+        main->Text22->setText("Count");
     }
 
     qsim::Acquisition &Boards() { return machine->BridgeBus().acquisition(); }
@@ -69,6 +73,14 @@ protected:
             Boards().samples[0][1][n] = CountByte(n);
         }
     }
+    // A trigger word the planted signal never matches (channel 1 of board 0
+    // stays low): only a forced trigger ends the wait.
+    void NoTriggerComes()
+    {
+        Boards().script.signalMode = true;
+        TriggerWords[0] = "XXXXXX1X";
+        BuildTriggerWordTable();
+    }
     void Mode(int mode) { main->VScroll3->setValue(mode); }
     void Press(const std::string &key)
     {
@@ -79,6 +91,17 @@ protected:
     bool Idle()
     {
         return PumpUntil([] { return !Acquisition().Running(); });
+    }
+    // The capture count shown; 0 before the first.
+    int Count() const
+    {
+        const std::string t = main->Text22->Text();
+        return !t.empty() && std::isdigit(static_cast<unsigned char>(t[0])) ? std::stoi(t) : 0;
+    }
+    // The loop runs on while the test waits: wait for a count that only grows.
+    bool CountReaches(int n)
+    {
+        return PumpUntil([&] { return Count() >= n; });
     }
     // Display row of view 0 that shows channel n.
     int RowOfChannel(int n)
@@ -132,18 +155,19 @@ TEST_F(AcquisitionWithBoards, SingleCapturesThePlantedSignalAtTheTrigger)
     EXPECT_EQ(RowBitsA[row], 0);
 }
 
-// "Auto" on boards whose trigger never comes: the auto-trigger timer runs
-// out and the forced trigger completes the capture.
+// "Auto" on boards whose trigger never comes (a trigger word the signal
+// never matches): only the auto-trigger timer and the forced trigger can
+// complete a capture.
 TEST_F(AcquisitionWithBoards, AutoCompletesByForceWhenNoTriggerComes)
 {
     PlantSignal();
-    Boards().script.triggerAfter = -1;
+    NoTriggerComes();
     Boards().script.doneAfter = 1;
     Mode(2);
     Press("go");
-    ASSERT_TRUE(PumpUntil([this] { return main->Text22->Text() == "1"; })) << main->Text21->Text();
-    EXPECT_TRUE(Boards().forced);
+    ASSERT_TRUE(CountReaches(1)) << main->Text21->Text();
     EXPECT_FALSE(machine->Events(qsim::Unit::Force).empty());
+    EXPECT_GE(machine->Events(qsim::Unit::Arm).size(), 1u);
     Press("stop");
     ASSERT_TRUE(Idle());
     EXPECT_FALSE(main->GoButtonPressed());
@@ -158,24 +182,72 @@ TEST_F(AcquisitionWithBoards, NormalCapturesUntilStopAndSavesEachCapture)
     Mode(1);
     main->menutime[0].simulateClick();
     Press("go");
-    ASSERT_TRUE(PumpUntil([this] { return main->Text22->Text() == "3"; })) << main->Text21->Text();
+    ASSERT_TRUE(CountReaches(3)) << main->Text21->Text();
     EXPECT_TRUE(Acquisition().Running());
     Press("stop");
     ASSERT_TRUE(Idle());
     const std::string count = main->Text22->Text();
-    EXPECT_GE(Boards().arms, 3u);
+    EXPECT_GE(machine->Events(qsim::Unit::Arm).size(), 3u);
     Pump(300);   // nothing more happens after the loop ended
     EXPECT_EQ(main->Text22->Text(), count);
 
     for (const char *name : {"savedata 0.dso", "savedata 0.cfg", "savedata 2.dso", "savedata 2.cfg"})
         EXPECT_TRUE(std::filesystem::exists(name)) << name;
     EXPECT_EQ(std::filesystem::file_size("savedata 0.dso"), 24u * 8192u);
-    EXPECT_TRUE(main->menutime[0].Checked());   // fewer than ten saved
+    if (Count() < 10) {
+        EXPECT_TRUE(main->menutime[0].Checked());   // fewer than ten saved
+    }
 
     const uint8_t captured = CaptureData.Sample(1, 77, 0);
     CaptureData.Sample(1, 77, 0) = static_cast<uint8_t>(captured + 1);
     LoadDataFile("savedata 0.dso");
     EXPECT_EQ(CaptureData.Sample(1, 77, 0), captured);
+}
+
+// The bridge goes dead while the loop waits for a trigger that never comes:
+// within about two seconds the loop ends, the status field says why and one
+// box tells the user.
+TEST_F(AcquisitionWithBoards, ABridgeThatStopsAnsweringEndsTheLoop)
+{
+    PlantSignal();
+    NoTriggerComes();
+    Mode(1);
+    Press("go");
+    ASSERT_TRUE(PumpUntil([this] { return main->Text21->Text() == "Waiting for  Trigger"; }));
+    boxes.clear();
+    machine->Faults().answerCalls = 0;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Idle());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_EQ(main->Text21->Text(), "Boards do not answer");
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.at(0).text.find("do not answer"), std::string::npos);
+    EXPECT_FALSE(main->GoButtonPressed());
+    EXPECT_EQ(Count(), 0);
+}
+
+// Downloads that fail on the bridge: each capture says "Download failed",
+// nothing is counted or saved, and the data set keeps what it held.
+TEST_F(AcquisitionWithBoards, FailingBulkReadsAreShownAndNeverSaved)
+{
+    for (auto fault : {&qsim::BridgeFaults::failBulk, &qsim::BridgeFaults::shortBulk}) {
+        machine->Faults() = qsim::BridgeFaults{};
+        machine->Faults().*fault = -1;
+        PlantSignal();
+        Boards().script.doneAfter = 1;
+        CaptureData.Sample(1, 77, 0) = 0xA5;
+        Mode(0);
+        main->menutime[0].simulateClick();
+        Press("go");
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(main->Text21->Text(), "Download failed");
+        EXPECT_EQ(Count(), 0);
+        EXPECT_EQ(CaptureData.Sample(1, 77, 0), 0xA5);
+        EXPECT_FALSE(std::filesystem::exists("savedata 0.dso"));
+        main->menutime[0].simulateClick();
+    }
 }
 
 // "&Reset" with the boards attached: no model dialog, the found model's

@@ -93,10 +93,14 @@ public:
     void RedrawAllTimingViews() override { ++redraws; }
     void AssignDataSetsAuto() override { quintar::AssignDataSetsAuto(); }
     void SaveSettings(const std::string &path) override { files.push_back("cfg " + path); }
-    void SaveDataFile(const std::string &path, int32_t d) override
+    bool SaveDataFile(const std::string &path, int32_t d) override
     {
         files.push_back("dso " + path + " " + std::to_string(d));
+        return !failSaves;
     }
+    void ReportNoAnswer() override { ++noAnswerReports; }
+    bool failSaves = false;
+    int noAnswerReports = 0;
     bool TimerDue() const { return interval > 0 && qsys::TickReached(qsys::PeekTickCount(), armedAt + interval); }
 };
 
@@ -532,6 +536,50 @@ TEST_F(AcquisitionLoop, SaveAfterCaptureWritesUpToTheLimit)
         EXPECT_FALSE(main->menutime[k].Checked());
     EXPECT_EQ(SaveCounter, 10);
     EXPECT_EQ(quintar::FilePath, "savedata 9.dso");
+}
+
+// A save that fails (a full disk) is not counted: the limit is reached only
+// by saves that reached the disk, so the choice stays checked.
+TEST_F(AcquisitionLoop, FailedSavesAreNotCountedTowardsTheLimit)
+{
+    main->menutime[0].simulateClick();
+    services.failSaves = true;
+    loop.Go();
+    for (int i = 0; i < 12; ++i)
+        Turn();
+    EXPECT_EQ(SaveCounter, 0);
+    EXPECT_TRUE(main->menutime[0].Checked());
+    EXPECT_EQ(quintar::FilePath, "savedata 0.dso");
+    services.failSaves = false;
+    Turn();
+    EXPECT_EQ(SaveCounter, 1);
+    loop.Stop();
+    RunToEnd();
+    main->menutime[0].setChecked(false);
+}
+
+// Boards that stop answering in any wait: the library says so with status
+// 4; the loop ends at once, nothing is downloaded or counted, the status
+// field says why and the user is told once.
+TEST_F(AcquisitionLoop, BoardsThatStopAnsweringEndTheLoop)
+{
+    for (const std::deque<uint8_t> &script : {std::deque<uint8_t>{4}, std::deque<uint8_t>{0, 0, 4},
+                                              std::deque<uint8_t>{0, 2, 2, 4}, std::deque<uint8_t>{0, 2, 1, 4}}) {
+        library.statuses = script;
+        library.lastStatus = 2;
+        library.ends.clear();
+        services.noAnswerReports = 0;
+        CaptureMode = 2;
+        loop.Go();
+        RunToEnd();
+        EXPECT_FALSE(loop.Running());
+        EXPECT_EQ(Status(), "Boards do not answer");
+        EXPECT_EQ(services.noAnswerReports, 1);
+        EXPECT_TRUE(library.ends.empty());
+        EXPECT_EQ(Count(), "Count");
+        EXPECT_EQ(services.interval, 0);
+        EXPECT_FALSE(main->GoButtonPressed());
+    }
 }
 
 // With "Data1-4 to timing by &auto" the captures rotate through the data

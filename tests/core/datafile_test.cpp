@@ -3,6 +3,7 @@
 // what a data set keeps.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "core/forms.h"
 #include "core/rate.h"
 #include "core/settingsfile.h"
+#include "platform/msgbox_recorder.h"
 #include "toolkit/base.h"
 #include "views/viewstate.h"
 
@@ -122,15 +124,52 @@ TEST_F(DataFile, AnUncheckedItemKeepsItsPlane)
     EXPECT_TRUE(HoldsBlock(0, 2, 2, ABuflen));
 }
 
-TEST_F(DataFile, AShortFileLeavesTheTails)
+// A file that does not fit the model and the capture length changes
+// nothing: not the data set, not its trigger offset; a box names the file
+// and the reason.
+TEST_F(DataFile, AFileThatDoesNotFitIsRefusedWhole)
 {
-    const std::string path = WriteBlocks("short.dso", ABuflen + 100u);
-    FillSet(0, kUntouched);
-    LoadDataFile(path);
-    EXPECT_TRUE(HoldsBlock(0, 0, 0, ABuflen));
-    EXPECT_TRUE(HoldsBlock(0, 1, 1, 100));
-    EXPECT_TRUE(Untouched(0, 1, 100));
-    EXPECT_TRUE(Untouched(0, 2));
+    const std::string fifo = Path("pipe.dso");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char *name;
+        std::string path;
+        uint8_t model;
+        const char *reason;
+    } cases[] = {
+        {"missing", Path("missing.dso"), 6, "does not exist"},
+        {"a FIFO", fifo, 6, "not a regular file"},
+        {"a folder", folder.string(), 6, "not a regular file"},
+        {"empty", WriteBlocks("empty.dso", 0), 6, "empty"},
+        {"truncated", WriteBlocks("short.dso", ABuflen + 100u), 6, "8292 bytes"},
+        {"twelve planes on a four-board model", WriteBlocks("twelve.dso", 12u * ABuflen), 15, "24 planes"},
+        {"another capture length", WriteBlocks("long.dso", 12u * 16384), 6, "196608 bytes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelCode = c.model;
+        FillSet(0, kUntouched);
+        BufferInfo[0][0] = 17;
+        qsys::MessageBoxRecorder boxes;
+        EXPECT_FALSE(LoadDataFile(c.path));
+        EXPECT_TRUE(Untouched(0, 0) && Untouched(0, 5) && Untouched(0, 23));
+        EXPECT_EQ(BufferInfo[0][0], 17);
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_NE(boxes.at(0).text.find(c.path), std::string::npos) << boxes.at(0).text;
+        EXPECT_NE(boxes.at(0).text.find(c.reason), std::string::npos) << boxes.at(0).text;
+    }
+}
+
+// A save that fails says so with a box naming the file and reports false.
+TEST_F(DataFile, AFailedSaveIsReported)
+{
+    qsys::MessageBoxRecorder boxes;
+    const std::string path = Path("no/such/folder.dso");
+    EXPECT_FALSE(SaveDataFile(path, 0));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.at(0).text.find(path), std::string::npos);
+    EXPECT_TRUE(SaveDataFile(Path("fine.dso"), 0));
+    EXPECT_EQ(boxes.count(), 1u);
 }
 
 // The four-board models keep 24 planes in the file and get all of them

@@ -77,6 +77,31 @@ TEST_F(Status, RegisterOneGivesTheStatusAndAFailedReadKeepsWaiting) {
     }
 }
 
+// Status reads that fail without a break for two seconds mean the boards
+// are gone (4); a read that goes through, or a new capture start, begins
+// the count again.
+TEST_F(Status, TwoSecondsOfFailedReadsMeanTheBoardsDoNotAnswer) {
+    m->Faults().failDataRead = -1;
+    qsys::SetTestClock(1000, 0);
+    EXPECT_EQ(Poll(), 2);
+    qsys::SetTestClock(2999, 0);
+    EXPECT_EQ(Poll(), 2);
+    qsys::SetTestClock(3000, 0);
+    EXPECT_EQ(Poll(), 4);
+
+    m->Faults().failDataRead = 0;
+    EXPECT_EQ(Poll(), 2);
+    m->Faults().failDataRead = -1;
+    qsys::SetTestClock(4000, 0);
+    EXPECT_EQ(Poll(), 2);
+    qsys::SetTestClock(5999, 0);
+    EXPECT_EQ(Poll(), 2) << "the good read began the count again";
+
+    statusFailing = false;   // as a capture start leaves it
+    qsys::SetTestClock(6500, 0);
+    EXPECT_EQ(Poll(), 2);
+}
+
 TEST_F(Status, ForcingSetsBit6AndClearsBit5OfRegister3) {
     struct Case {
         uint8_t slot3, written;

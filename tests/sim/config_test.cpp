@@ -81,11 +81,31 @@ TEST(SimConfig, ValidValues) {
         EXPECT_EQ(m->ports[0].base, 0x278);
         EXPECT_FALSE(m->ports[0].boards.chainWorks);
     }
+    {
+        const auto m = qsim::ParseSimConfig("15,hangafter=300");
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->bridges[0].faults.answerCalls, 300);
+        EXPECT_EQ(m->bridges[0].faults.failBulk, 0);
+    }
+    {
+        const auto m = qsim::ParseSimConfig("15, bulkfailafter = 4");
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->bridges[0].faults.bulkFaultAfter, 4);
+        EXPECT_EQ(m->bridges[0].faults.failBulk, -1);
+        EXPECT_EQ(m->bridges[0].faults.answerCalls, -1);
+    }
+    {
+        const auto m = qsim::ParseSimConfig("13,bulkshortafter=0");
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->bridges[0].faults.bulkFaultAfter, 0);
+        EXPECT_EQ(m->bridges[0].faults.shortBulk, -1);
+    }
 }
 
 TEST(SimConfig, InvalidValuesSayWhy) {
     for (const char* text : {"", "16", "x", "usb@378:1", "epp:13,full", "spp:1+epp:2", "usb:1+usb:2", "par:3",
-                             "epp@3bd:1", "1,turbo", "123"}) {
+                             "epp@3bd:1", "1,turbo", "123", "15,hangafter", "15,hangafter=", "15,hangafter=-1",
+                             "15,hangafter=x", "15,slowafter=3", "epp:13,hangafter=5"}) {
         SCOPED_TRACE(text);
         std::string why;
         EXPECT_FALSE(qsim::ParseSimConfig(text, &why));
@@ -124,6 +144,40 @@ TEST_F(SimFactory, TheEnvironmentChoosesTheMachineAndTheFamily) {
     EXPECT_TRUE(qsys::PortsAvailable());
     ASSERT_TRUE(qsys::GetVersionEx(&v));
     EXPECT_EQ(v.platformId, qsys::VER_PLATFORM_WIN32_WINDOWS);
+}
+
+// The bridge that stops answering: every call after the n-th fails, and so
+// does every bulk transfer.
+TEST_F(SimFactory, ABridgeThatStopsAnsweringFailsEveryLaterCall) {
+    Choose("15,hangafter=2");
+    auto m = std::dynamic_pointer_cast<qsim::Machine>(qsys::CurrentDeviceBackend());
+    ASSERT_TRUE(m);
+    const qsys::Handle h = qsys::CreateFile("\\\\.\\Geneusb0");
+    ASSERT_NE(h, qsys::INVALID_HANDLE_VALUE);
+    uint8_t data = 0x10;
+    qsys::IoBlock block{0x83, 1, 0};
+    uint32_t n = 0;
+    for (int call = 0; call < 4; ++call)
+        EXPECT_EQ(m->Control(0, qsys::IOCTL_WRITE_REGISTERS, &block, sizeof block, nullptr, 0, &n, &data), call < 2)
+            << call;
+    uint8_t buffer[4] = {};
+    EXPECT_FALSE(m->Read(0, buffer, 4, &n));
+    qsys::CloseHandle(h);
+}
+
+// The program's machine keeps only recent log entries; a test's keeps all.
+TEST_F(SimFactory, TheProgramsMachineBoundsItsLogs) {
+    Choose("15");
+    auto m = std::dynamic_pointer_cast<qsim::Machine>(qsys::CurrentDeviceBackend());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->logLimit, qsim::kProgramLogLimit);
+    for (std::size_t i = 0; i < 5 * qsim::kProgramLogLimit; ++i) m->PortOut(0x378, static_cast<uint8_t>(i));
+    EXPECT_LE(m->portLog.size(), qsim::kProgramLogLimit);
+    EXPECT_GE(m->portLog.size(), qsim::kProgramLogLimit / 2);
+    EXPECT_EQ(m->portLog.back().value, static_cast<uint8_t>(5 * qsim::kProgramLogLimit - 1));
+
+    const auto tested = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
+    EXPECT_EQ(tested->logLimit, 0u);
 }
 
 TEST_F(SimFactory, AValueThatDoesNotParseRunsWithoutDevices) {

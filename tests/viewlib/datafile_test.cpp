@@ -1,5 +1,7 @@
 // vc_savedata / vc_loaddata: the data file, plane after plane, no header.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,9 +120,45 @@ TEST_F(GxDataFile, FailuresReportNonZeroAndLeaveTheDestination) {
         EXPECT_NE(vc_savedata(cap_.planes(), 4096, file.c_str(), 15), 0);
         EXPECT_EQ(fs::file_size(file), 16u * 12);
     }
-    if (fs::exists("/dev/full")) {  // every write fails: no success reported
-        EXPECT_NE(vc_savedata(cap_.planes(), 4096, "/dev/full", 15), 0);
-    }
+    EXPECT_NE(vc_savedata(cap_.planes(), -1, path("negative.dso").c_str(), 15), 0);
+    EXPECT_FALSE(fs::exists(path("negative.dso")));
+}
+
+// A FIFO is refused at once instead of blocking the open, and a save never
+// replaces one.
+TEST_F(GxDataFile, AFifoIsNeitherReadNorReplaced) {
+    const std::string fifo = path("pipe.dso");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<uint8_t> dest(64, 0xEE);
+    EXPECT_NE(vc_loaddata(dest.data(), 64, fifo.c_str(), 0), 0);
+    EXPECT_EQ(dest, std::vector<uint8_t>(64, 0xEE));
+    EXPECT_NE(vc_savedata(cap_.planes(), 64, fifo.c_str(), 6), 0);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A save that runs out of room (a file size limit stands in for a full
+// disk) reports failure and leaves the file that was there, whole, with no
+// temporary file beside it.
+TEST_F(GxDataFile, AFailedSaveKeepsThePreviousFile) {
+    const std::string file = path("keep.dso");
+    ASSERT_EQ(vc_savedata(cap_.planes(), 1000, file.c_str(), 6), 0);
+    const std::vector<uint8_t> before = Read(file);
+
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
+    rlimit limit{}, saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    limit = saved;
+    limit.rlim_cur = 50000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int32_t result = vc_savedata(cap_.planes(), 8192, file.c_str(), 15);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &old, nullptr);
+
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(Read(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 // 512k samples: each block holds two planes, and the blocks of the last

@@ -1,0 +1,52 @@
+// Files the program and the view library keep for the user (settings and
+// data files): written so that a failure or a power loss leaves either the
+// old file or the new one, never a partial one, and read only when they are
+// regular files (a FIFO or a device never blocks a read).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/export.h"
+
+namespace qsys {
+
+// Writes `path` through a temporary file in the same folder: Write() any
+// number of times, then Commit() flushes the data to disk, renames the
+// temporary file over `path` and flushes the folder. Without a successful
+// Commit() the temporary file is removed and `path` is left as it was.
+class QSYS_API AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    // Creates the temporary file; false (with error()) when it cannot, or
+    // when `path` exists and is not a regular file.
+    bool Open(const std::string &path);
+    bool Write(const void *data, std::size_t n);
+    bool WriteZeros(std::size_t n);
+    bool Commit();
+    // Removes the temporary file; `path` is untouched.
+    void Abort();
+
+    // Why the last call failed (the system's text).
+    const std::string &error() const { return error_; }
+
+private:
+    bool Fail();
+
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    std::string error_;
+};
+
+// Opens `path` for reading without blocking on a FIFO or a device and keeps
+// it open only when it is a regular file. Returns the descriptor (blocking
+// reads restored) or -1; `size` receives the file's size, `error` why not.
+QSYS_API int OpenRegularFileForReading(const std::string &path, int64_t *size, std::string *error);
+
+} // namespace qsys
