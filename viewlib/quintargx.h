@@ -113,6 +113,56 @@ QUINTARGX_API int32_t vc_savedata(const uint8_t *planes, int32_t length, const c
 QUINTARGX_API int32_t vc_loaddata(uint8_t *destination, int32_t length, const char *path,
                                   int32_t plane);
 
+/* ---- oscilloscope traces: display and measurement ----
+ * Traces are 8-bit samples, 0 to 255, drawn with y = the sample value
+ * (larger values lower). The fixed-width functions draw columns 0 to 850;
+ * lines use the context's current pen, single pixels the given colour. */
+
+/* One pixel per column x = 0..850 at y = buffer[start + x]. */
+QUINTARGX_API void SetPixeltest(QxDc *dc, const uint8_t *buffer, int32_t start, uint32_t color);
+/* Vertical connectors between neighbouring samples (none for a clipped
+ * sample, 2 or less or 253 or more, or a step of at most 1). */
+QUINTARGX_API void linedraw(QxDc *dc, const uint8_t *buffer, int32_t start);
+/* The step trace of a logic row whose levels are top + sample. */
+QUINTARGX_API void linedrawlogic(int32_t top, QxDc *dc, const uint8_t *buffer, int32_t start);
+/* Fills the display buffer (24,576 bytes: analogue rows of 1,024 bytes at
+ * 0..3072, logic rows at 8192 + 1024j and 16384 + 1024j, 0 for a 1 bit and
+ * 12 for a 0 bit) with 851 columns from base + offset + *startPosition;
+ * channels 3 and 4 and logic stream 2 only for model codes 29, 35, 39, 43. */
+QUINTARGX_API void buffer2display(const uint8_t *base, uint8_t model, int32_t channel1,
+                                  int32_t channel2, int32_t channel3, int32_t channel4,
+                                  int32_t logic1, int32_t logic2, uint8_t *display,
+                                  const int32_t *startPosition);
+/* The dotted grid of the trace window. */
+QUINTARGX_API void Grid(QxDc *dc, uint32_t color, int16_t width);
+/* The zoomed trace of channel 0..3 (zoom index as for DrawLa; above 12 the
+ * line flag is the compression factor). zoom: five work areas of 2,000
+ * bytes (channels 0..3, then the maximum area); offsets: elements 0..2 the
+ * start offsets (channels 0 and 1, 2, 3), element 3 a pixel shift. The
+ * width is clamped to what the work areas hold (1,948 magnified, else
+ * 1,999). */
+QUINTARGX_API void Drawzoom(uint8_t channel, QxDc *dc, const uint8_t *base, uint8_t *zoom,
+                            uint8_t zoomIndex, const int32_t *offsets, int32_t extra,
+                            uint32_t color, uint8_t lineFlag, int16_t width);
+/* The X-Y figure of 512 points of the channels channels[0] (x) and
+ * channels[1] (y) from the zoom work areas, offset by the low 16 bits of
+ * their offsets elements. */
+QUINTARGX_API void DrawXY(QxDc *dc, const uint8_t *channels, const uint8_t *zoom,
+                          const int32_t *offsets, uint32_t color);
+/* (1, 2, 1) / 4 smoothing in place of elements 1..length (each buffer holds
+ * length + 2 bytes); buffers 3 and 4 only for model codes 29, 35, 39, 43. */
+QUINTARGX_API void Filter(uint8_t *buffer1, uint8_t *buffer2, uint8_t *buffer3, uint8_t *buffer4,
+                          int32_t length, uint8_t model);
+/* Measures `length` samples from buffer + start against the reference level
+ * and the threshold into the 13-element record (0 255 - minimum, 1 255 -
+ * maximum, 2 255 - mean, 3 peak to peak, 4 mean distance from the
+ * reference, 5 the same over the last period or -1, 6 fall time or -1,
+ * 7 rise time or -1, 8 low phase, 9 high phase, 10 period, 12 middle
+ * level). Fields 5 to 10 only when the peak to peak exceeds 10; nothing
+ * for a length of 0. */
+QUINTARGX_API void TestAd(const uint8_t *buffer, int32_t start, int16_t reference, uint8_t threshold,
+                          int16_t *record, int32_t length);
+
 #ifdef __cplusplus
 }
 #endif
