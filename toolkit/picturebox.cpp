@@ -3,6 +3,7 @@
 #include "toolkit/surface.h"
 
 #include <QFontMetrics>
+#include <QMetaObject>
 #include <QPainter>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ QFont PictureBox::DrawFont() {
 }
 
 PictureBox::PictureBox(Container& parent, tk::ScaleMode mode)
-    : Control(parent, new detail::SurfaceWidget), Container(mode), font_(DrawFont()) {
+    : Control(parent, new detail::SurfaceWidget), Container(mode), font_(DrawFont()), metrics_(font_) {
     detail::SurfaceWidget* w = surfaceWidget();
     w->owner = this;
     w->image = &image_;
@@ -48,6 +49,7 @@ PictureBox::PictureBox(Container& parent, tk::ScaleMode mode)
 }
 
 PictureBox::~PictureBox() {
+    endPainter();
     if (auto* w = surfaceWidget()) {
         w->image = nullptr;
         w->owner = nullptr;
@@ -68,17 +70,99 @@ void PictureBox::fitImage() {
         QPainter p(&next);
         p.drawImage(0, 0, image_);
     }
+    endPainter();
     image_ = std::move(next);
+    targetBase_ = nullptr;
 }
 
-void PictureBox::changed() {
-    if (widget_) widget_->update();
+inline const detail::PixelTarget& PictureBox::pixels() {
+    // Anyone may hold a copy of image(): write only into a buffer of our own.
+    // Every path that replaces or may detach the image drops the hold.
+    if (targetBase_ != nullptr && image_.isDetached()) return target_;
+    fitImage();
+    target_ = {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(), image_.height()};
+    targetBase_ = image_.constBits();
+    return target_;
+}
+
+inline void PictureBox::touched(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    // Only what lies on the image counts.
+    const int64_t w = image_.width(), h = image_.height();
+    if (right < 0 || bottom < 0 || left >= w || top >= h || right < left || bottom < top) return;
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min(right, w - 1);
+    bottom = std::min(bottom, h - 1);
+    if (dirtyRight_ < dirtyLeft_) {
+        dirtyLeft_ = int(left), dirtyTop_ = int(top), dirtyRight_ = int(right), dirtyBottom_ = int(bottom);
+    } else {
+        dirtyLeft_ = std::min(dirtyLeft_, int(left));
+        dirtyTop_ = std::min(dirtyTop_, int(top));
+        dirtyRight_ = std::max(dirtyRight_, int(right));
+        dirtyBottom_ = std::max(dirtyBottom_, int(bottom));
+    }
+    if (endPosted_ || !widget_) return;
+    endPosted_ = true;
+    // The batch ends when control returns to the event loop.
+    QMetaObject::invokeMethod(
+        widget_.data(), [this] { EndDraw(); }, Qt::QueuedConnection);
+}
+
+void PictureBox::touched(const QRect& r) {
+    if (!r.isEmpty()) touched(r.left(), r.top(), r.right(), r.bottom());
+}
+
+QPainter& PictureBox::painter() {
+    if (painter_ && image_.isDetached()) return *painter_;
+    endPainter();
+    fitImage();
+    targetBase_ = nullptr;
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setFont(font_);
+    return *painter_;
+}
+
+void PictureBox::endPainter() {
+    if (!painter_) return;
+    painter_->end();
+    painter_.reset();
+}
+
+void PictureBox::EndDraw() {
+    endPainter();
+    endPosted_ = false;
+    if (dirtyRight_ < dirtyLeft_) return;
+    const QRect r = QRect(QPoint(dirtyLeft_, dirtyTop_), QPoint(dirtyRight_, dirtyBottom_)) & image_.rect();
+    dirtyRight_ = dirtyLeft_ - 1;
+    if (widget_ && !r.isEmpty()) widget_->update(r);
+}
+
+void PictureBox::applyColors() {
+    // ForeColor is the pen; only the back colour shows on the widget (and
+    // on the controls inside the picture).
+    const uint32_t back = Control::BackColor();
+    if (paletteSet_ && back == paletteBack_) return;
+    paletteSet_ = true;
+    paletteBack_ = back;
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, ToQColor(back));
+    pal.setColor(QPalette::Button, ToQColor(back));
+    pal.setColor(QPalette::Base, ToQColor(back));
+    widget_->setPalette(pal);
+}
+
+QRgb PictureBox::Rgb(uint32_t c) {
+    if (c & 0x80000000u) return ToQColor(c).rgb();
+    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 void PictureBox::setBackColor(uint32_t c) {
     Control::setBackColor(c);
+    fitImage();
+    endPainter();
+    targetBase_ = nullptr;
     image_.fill(ToQColor(c));
-    changed();
+    touched(image_.rect());
 }
 
 double PictureBox::ScaleWidth() const { return fromPixels(widget_->width()); }
@@ -86,22 +170,30 @@ double PictureBox::ScaleHeight() const { return fromPixels(widget_->height()); }
 
 void PictureBox::Cls() {
     fitImage();
+    endPainter();
+    targetBase_ = nullptr;
     image_.fill(ToQColor(Control::BackColor()));
     curX_ = 0;
     curY_ = 0;
-    changed();
+    touched(image_.rect());
 }
 
 void PictureBox::drawText(int x, int y, const QString& text, bool transparent) {
     if (text.isEmpty()) return;
-    fitImage();
-    QPainter p(&image_);
-    p.setFont(font_);
-    const QFontMetrics m(font_);
-    if (!transparent) p.fillRect(QRect(x, y, m.horizontalAdvance(text), m.height()), ToQColor(Control::BackColor()));
+    QPainter& p = painter();
+    QRect cell;
+    if (transparent) {
+        // The area to repaint needs no exact width: no glyph of the font is
+        // wider than maxWidth.
+        cell = QRect(x, y, static_cast<int>(text.size()) * metrics_.maxWidth(), metrics_.height());
+    } else {
+        cell = QRect(x, y, metrics_.horizontalAdvance(text), metrics_.height());
+        p.fillRect(cell, ToQColor(Control::BackColor()));
+    }
     p.setPen(ToQColor(ForeColor()));
-    p.drawText(QPoint(x, y + m.ascent()), text);
-    changed();
+    p.drawText(QPoint(x, y + metrics_.ascent()), text);
+    // Glyphs of the fixed-pitch font may reach a pixel or two beyond their cell.
+    touched(cell.adjusted(-3, -3, 3, 3));
 }
 
 void PictureBox::Print(const std::string& text, bool endLine) {
@@ -109,7 +201,7 @@ void PictureBox::Print(const std::string& text, bool endLine) {
     const int x = toPixels(curX_);
     const int y = toPixels(curY_);
     drawText(x, y, t, fontTransparent_);
-    const QFontMetrics m(font_);
+    const QFontMetrics& m = metrics_;
     if (endLine) {
         curX_ = 0;
         curY_ += fromPixels(m.height());
@@ -119,7 +211,7 @@ void PictureBox::Print(const std::string& text, bool endLine) {
 }
 
 void PictureBox::Tab(int column) {
-    const QFontMetrics m(font_);
+    const QFontMetrics& m = metrics_;
     const double x = fromPixels(static_cast<double>(std::max(column, 1) - 1) * m.horizontalAdvance(QLatin1Char('0')));
     if (curX_ > x) {
         curY_ += fromPixels(m.height());
@@ -128,9 +220,16 @@ void PictureBox::Tab(int column) {
 }
 
 void PictureBox::linePx(int x0, int y0, int x1, int y1, uint32_t color) {
-    fitImage();
-    detail::PlotLine(image_, x0, y0, x1, y1, ToQColor(color).rgb(), drawStyle_, drawWidth_);
-    changed();
+    if (drawStyle_ == 5) return;
+    if (color != penRef_) {
+        penRef_ = color;
+        penRgb_ = Rgb(color);
+    }
+    detail::PlotLine(pixels(), x0, y0, x1, y1, penRgb_, drawStyle_, drawWidth_);
+    const int lo = drawWidth_ <= 1 ? 0 : -(drawWidth_ - 1) / 2;
+    const int hi = drawWidth_ <= 1 ? 0 : drawWidth_ / 2;
+    touched(int64_t{std::min(x0, x1)} + lo, int64_t{std::min(y0, y1)} + lo, int64_t{std::max(x0, x1)} + hi,
+            int64_t{std::max(y0, y1)} + hi);
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor()); }
@@ -146,8 +245,8 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, uint32_t color,
     const int ax = toPixels(x1), ay = toPixels(y1), bx = toPixels(x2), by = toPixels(y2);
     const QRect r = QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by)));
     if (filled) {
-        QPainter p(&image_);
-        p.fillRect(r, ToQColor(color));
+        painter().fillRect(r, ToQColor(color));
+        touched(r);
     } else {
         linePx(r.left(), r.top(), r.right(), r.top(), color);
         linePx(r.right(), r.top(), r.right(), r.bottom(), color);
@@ -156,7 +255,6 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, uint32_t color,
     }
     curX_ = x2;
     curY_ = y2;
-    changed();
 }
 
 void PictureBox::PSet(double x, double y) { PSet(x, y, ForeColor()); }
@@ -175,19 +273,19 @@ uint32_t PictureBox::Point(double x, double y) const {
 
 double PictureBox::TextWidth(const std::string& text) const {
     return fromPixels(
-        QFontMetrics(font_).horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
+        metrics_.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
 }
 
-double PictureBox::TextHeight(const std::string&) const { return fromPixels(QFontMetrics(font_).height()); }
+double PictureBox::TextHeight(const std::string&) const { return fromPixels(metrics_.height()); }
 
 // ---------------------------------------------------------------- drawing context
 
 void PictureBox::DcSetPixel(void* self, int32_t x, int32_t y, uint32_t c) {
     auto* pb = static_cast<PictureBox*>(self);
-    pb->fitImage();
-    if (!pb->image_.valid(x, y)) return;
-    reinterpret_cast<QRgb*>(pb->image_.scanLine(y))[x] = ToQColor(c).rgb();
-    pb->changed();
+    const detail::PixelTarget& t = pb->pixels();
+    if (x < 0 || y < 0 || x >= t.width || y >= t.height) return;
+    t.bits[y * t.stride + x] = Rgb(c);
+    pb->touched(x, y, x, y);
 }
 
 void PictureBox::DcMoveTo(void* self, int32_t x, int32_t y) {
