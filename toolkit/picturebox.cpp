@@ -7,8 +7,112 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace tk {
+
+namespace {
+
+// The glyphs of the drawing font, rendered once: each Latin-1 character's
+// pixels relative to the top-left corner of its cell, and its advance.
+// Drawing text from them gives the same pixels as the painter (a fixed-pitch
+// font drawn without antialiasing, whole-pixel advances, no kerning); the
+// cache checks that against the painter once and is not used otherwise.
+struct GlyphCache {
+    bool usable = false;
+    int advance[256] = {};
+    bool drawable[256] = {};  // control characters take the painter's way
+    std::vector<QPoint> pixels[256];
+    QRect extent;  // every glyph's pixels, relative to its cell
+
+    explicit GlyphCache(const QFont& font) {
+        const QFontMetrics m(font);
+        const int w = std::max(m.maxWidth(), 1), h = std::max(m.height(), 1);
+        QImage cell(4 * w, 3 * h, QImage::Format_RGB32);
+        for (int c = 0; c < 256; ++c) {
+            drawable[c] = (c >= 0x20 && c < 0x7F) || c >= 0xA0;
+            if (!drawable[c]) continue;
+            const QString text(QChar(static_cast<char16_t>(c)));
+            advance[c] = m.horizontalAdvance(text);
+            cell.fill(Qt::black);
+            {
+                QPainter p(&cell);
+                p.setFont(font);
+                p.setPen(Qt::white);
+                p.drawText(QPoint(w, h + m.ascent()), text);
+            }
+            for (int y = 0; y < cell.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
+                for (int x = 0; x < cell.width(); ++x) {
+                    if ((row[x] & 0xFFFFFF) == 0) continue;
+                    pixels[c].emplace_back(x - w, y - h);
+                    extent |= QRect(x - w, y - h, 1, 1);
+                }
+            }
+        }
+        usable = SameAsPainter(font);
+    }
+
+    // Draws `count` bytes with their cells' top-left corner at (x, y); the
+    // width of the text is returned.
+    int draw(const detail::PixelTarget& t, int x, int y, const char* bytes, int count, QRgb color) const {
+        int at = x;
+        for (int i = 0; i < count; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            for (const QPoint& p : pixels[c]) {
+                const int px = at + p.x(), py = y + p.y();
+                if (px >= 0 && py >= 0 && px < t.width && py < t.height) t.bits[py * t.stride + px] = color;
+            }
+            at += advance[c];
+        }
+        return at - x;
+    }
+
+    bool canDraw(const char* bytes, int count) const {
+        if (!usable) return false;
+        for (int i = 0; i < count; ++i) {
+            if (!drawable[static_cast<unsigned char>(bytes[i])]) return false;
+        }
+        return true;
+    }
+
+private:
+    // Every drawable character in one run, and pairs that kern in other
+    // fonts, drawn both ways.
+    bool SameAsPainter(const QFont& font) const {
+        std::string text;
+        for (int c = 0; c < 256; ++c) {
+            if (drawable[c]) text += static_cast<char>(c);
+        }
+        text += "AVAWATToVAYaLTP.y,ffiflWA7/1.0";
+        const QFontMetrics m(font);
+        int width = 0;
+        for (char c : text) width += advance[static_cast<unsigned char>(c)];
+        QImage a(width + 4 * m.maxWidth(), 3 * m.height(), QImage::Format_RGB32);
+        QImage b = a;
+        a.fill(Qt::black);
+        b.fill(Qt::black);
+        {
+            QPainter p(&a);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QPoint(m.maxWidth(), m.height() + m.ascent()),
+                       QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        const detail::PixelTarget t{reinterpret_cast<QRgb*>(b.bits()), b.bytesPerLine() / 4, b.width(), b.height()};
+        const int drawn = draw(t, m.maxWidth(), m.height(), text.data(), static_cast<int>(text.size()), 0xFFFFFFFFu);
+        return drawn == m.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))) &&
+               a == b;
+    }
+};
+
+const GlyphCache& Glyphs() {
+    static const GlyphCache cache(PictureBox::DrawFont());
+    return cache;
+}
+
+}  // namespace
 
 QFont PictureBox::DrawFont() {
     static const QFont font = [] {
@@ -72,6 +176,8 @@ void PictureBox::fitImage() {
     }
     endPainter();
     image_ = std::move(next);
+    imageWidth_ = image_.width();
+    imageHeight_ = image_.height();
     targetBase_ = nullptr;
 }
 
@@ -87,7 +193,7 @@ inline const detail::PixelTarget& PictureBox::pixels() {
 
 inline void PictureBox::touched(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     // Only what lies on the image counts.
-    const int64_t w = image_.width(), h = image_.height();
+    const int64_t w = imageWidth_, h = imageHeight_;
     if (right < 0 || bottom < 0 || left >= w || top >= h || right < left || bottom < top) return;
     left = std::max<int64_t>(left, 0);
     top = std::max<int64_t>(top, 0);
@@ -156,6 +262,16 @@ QRgb PictureBox::Rgb(uint32_t c) {
     return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
+inline QRgb PictureBox::Cached(uint32_t c, uint32_t& ref, QRgb& rgb) {
+    // System colours follow the palette: never kept.
+    if (c & 0x80000000u) return Rgb(c);
+    if (c != ref) {
+        ref = c;
+        rgb = Rgb(c);
+    }
+    return rgb;
+}
+
 void PictureBox::setBackColor(uint32_t c) {
     Control::setBackColor(c);
     fitImage();
@@ -178,29 +294,41 @@ void PictureBox::Cls() {
     touched(image_.rect());
 }
 
-void PictureBox::drawText(int x, int y, const QString& text, bool transparent) {
-    if (text.isEmpty()) return;
-    QPainter& p = painter();
-    QRect cell;
-    if (transparent) {
-        // The area to repaint needs no exact width: no glyph of the font is
-        // wider than maxWidth.
-        cell = QRect(x, y, static_cast<int>(text.size()) * metrics_.maxWidth(), metrics_.height());
-    } else {
-        cell = QRect(x, y, metrics_.horizontalAdvance(text), metrics_.height());
-        p.fillRect(cell, ToQColor(Control::BackColor()));
+void PictureBox::drawText(int x, int y, const char* bytes, int count, bool transparent) {
+    if (count <= 0) return;
+    const GlyphCache& glyphs = Glyphs();
+    if (glyphs.canDraw(bytes, count)) {
+        const detail::PixelTarget& t = pixels();
+        int width = 0;
+        for (int i = 0; i < count; ++i) width += glyphs.advance[static_cast<unsigned char>(bytes[i])];
+        if (!transparent) {
+            const QRgb back = Rgb(Control::BackColor());
+            const int top = std::max(y, 0), bottom = std::min(y + metrics_.height(), t.height);
+            const int left = std::max(x, 0), right = std::min(x + width, t.width);
+            for (int py = top; py < bottom; ++py) std::fill(t.bits + py * t.stride + left, t.bits + py * t.stride + right, back);
+            touched(int64_t{x}, y, int64_t{x} + width - 1, int64_t{y} + metrics_.height() - 1);
+        }
+        glyphs.draw(t, x, y, bytes, count, Rgb(ForeColor()));
+        const QRect& e = glyphs.extent;
+        touched(int64_t{x} + std::min(e.left(), 0), int64_t{y} + e.top(), int64_t{x} + width + e.right(),
+                int64_t{y} + e.bottom());
+        return;
     }
+    const QString text = QString::fromLatin1(bytes, count);
+    QPainter& p = painter();
+    const QRect cell(x, y, metrics_.horizontalAdvance(text), metrics_.height());
+    if (!transparent) p.fillRect(cell, ToQColor(Control::BackColor()));
     p.setPen(ToQColor(ForeColor()));
     p.drawText(QPoint(x, y + metrics_.ascent()), text);
-    // Glyphs of the fixed-pitch font may reach a pixel or two beyond their cell.
-    touched(cell.adjusted(-3, -3, 3, 3));
+    // Glyphs may reach a few pixels beyond their cell.
+    touched(cell.adjusted(-metrics_.maxWidth(), -3, metrics_.maxWidth(), 3));
 }
 
 void PictureBox::Print(const std::string& text, bool endLine) {
     const QString t = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const int x = toPixels(curX_);
     const int y = toPixels(curY_);
-    drawText(x, y, t, fontTransparent_);
+    drawText(x, y, text.data(), static_cast<int>(text.size()), fontTransparent_);
     const QFontMetrics& m = metrics_;
     if (endLine) {
         curX_ = 0;
@@ -221,11 +349,7 @@ void PictureBox::Tab(int column) {
 
 void PictureBox::linePx(int x0, int y0, int x1, int y1, uint32_t color) {
     if (drawStyle_ == 5) return;
-    if (color != penRef_) {
-        penRef_ = color;
-        penRgb_ = Rgb(color);
-    }
-    detail::PlotLine(pixels(), x0, y0, x1, y1, penRgb_, drawStyle_, drawWidth_);
+    detail::PlotLine(pixels(), x0, y0, x1, y1, Cached(color, penRef_, penRgb_), drawStyle_, drawWidth_);
     const int lo = drawWidth_ <= 1 ? 0 : -(drawWidth_ - 1) / 2;
     const int hi = drawWidth_ <= 1 ? 0 : drawWidth_ / 2;
     touched(int64_t{std::min(x0, x1)} + lo, int64_t{std::min(y0, y1)} + lo, int64_t{std::max(x0, x1)} + hi,
@@ -284,7 +408,7 @@ void PictureBox::DcSetPixel(void* self, int32_t x, int32_t y, uint32_t c) {
     auto* pb = static_cast<PictureBox*>(self);
     const detail::PixelTarget& t = pb->pixels();
     if (x < 0 || y < 0 || x >= t.width || y >= t.height) return;
-    t.bits[y * t.stride + x] = Rgb(c);
+    t.bits[y * t.stride + x] = Cached(c, pb->dotRef_, pb->dotRgb_);
     pb->touched(x, y, x, y);
 }
 
@@ -304,7 +428,7 @@ void PictureBox::DcLineTo(void* self, int32_t x, int32_t y) {
 void PictureBox::DcTextOut(void* self, int32_t x, int32_t y, const char* bytes, int32_t count) {
     if (bytes == nullptr || count <= 0) return;
     auto* pb = static_cast<PictureBox*>(self);
-    pb->drawText(x, y, QString::fromLatin1(bytes, count), true);
+    pb->drawText(x, y, bytes, count, true);
 }
 
 }  // namespace tk

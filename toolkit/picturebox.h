@@ -107,17 +107,22 @@ private:
     // A painter on the image, held for the batch like the pixels.
     QPainter& painter();
     void endPainter();
-    void drawText(int x, int y, const QString& text, bool transparent);
+    void drawText(int x, int y, const char* bytes, int count, bool transparent);
     void linePx(int x0, int y0, int x1, int y1, uint32_t color);
     static QRgb Rgb(uint32_t colorref);
+    // Rgb of a colour, kept for the next call with the same colour.
+    static QRgb Cached(uint32_t colorref, uint32_t& ref, QRgb& rgb);
 
     QImage image_;
     detail::PixelTarget target_{};
     const uchar* targetBase_ = nullptr;
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;  // none while right < left
     bool endPosted_ = false;
-    uint32_t penRef_ = 0xFFFFFFFFu;  // the last pen colour and its pixel value
+    uint32_t penRef_ = 0x80000000u;  // the last pen colour and its pixel value
     QRgb penRgb_ = 0;
+    uint32_t dotRef_ = 0x80000000u;  // the same for set_pixel
+    QRgb dotRgb_ = 0;
+    int imageWidth_ = 0, imageHeight_ = 0;
     uint32_t paletteBack_ = 0;
     bool paletteSet_ = false;
     QFont font_;
