@@ -186,6 +186,7 @@ inline const detail::PixelTarget& PictureBox::pixels() {
     // Every path that replaces or may detach the image drops the hold.
     if (targetBase_ != nullptr && image_.isDetached()) return target_;
     fitImage();
+    endPainter();  // taking the pixels may detach them from under a painter
     target_ = {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / 4, image_.width(), image_.height()};
     targetBase_ = image_.constBits();
     return target_;

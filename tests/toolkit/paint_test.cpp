@@ -111,6 +111,23 @@ TEST_F(ToolkitPaint, ACopyOfTheImageKeepsWhatItHeld) {
     EXPECT_EQ(before.pixelColor(20, 5), QColor(0, 0, 128));
     EXPECT_EQ(pic_->Point(2, 2), tk::vbRed);
     EXPECT_EQ(pic_->Point(20, 5), tk::vbWhite);
+
+    // The same with text that takes the painter's way (a control byte) and
+    // a filled box, around a copy.
+    dc->text_out(dc->self, 0, 30, "\x01W", 2);
+    const QImage second = pic_->image();
+    dc->move_to(dc->self, 0, 80);
+    dc->line_to(dc->self, 50, 80);
+    dc->text_out(dc->self, 0, 70, "\x01W", 2);
+    pic_->Box(0, 50, 40, 60, tk::vbGreen, true);
+    for (const QPoint p : {QPoint(20, 55), QPoint(20, 80)}) {
+        EXPECT_EQ(second.pixelColor(p), QColor(0, 0, 128)) << p.x() << "," << p.y();
+        EXPECT_NE(pic_->image().pixelColor(p), QColor(0, 0, 128)) << p.x() << "," << p.y();
+    }
+    int ink = 0;
+    for (int y = 68; y < 84; ++y)
+        for (int x = 0; x < 20; ++x) ink += second.pixelColor(x, y) != QColor(0, 0, 128);
+    EXPECT_EQ(ink, 0);
 }
 
 // Text of the drawing context has exactly the pixels the painter gives the
