@@ -351,12 +351,16 @@ void Control::Move(int left, int top, int width, int height) {
 }
 
 void Control::setForeColor(uint32_t c) {
+    if (c == fore_ && colorsApplied_) return;
     fore_ = c;
     applyColors();
+    colorsApplied_ = true;
 }
 void Control::setBackColor(uint32_t c) {
+    if (c == back_ && colorsApplied_) return;
     back_ = c;
     applyColors();
+    colorsApplied_ = true;
 }
 
 void Control::applyColors() {

@@ -206,6 +206,7 @@ public:
 
     uint32_t ForeColor() const { return fore_; }
     uint32_t BackColor() const { return back_; }
+    // Writing the colour a control already shows changes nothing.
     void setForeColor(uint32_t c);
     void setBackColor(uint32_t c);
 
@@ -236,6 +237,7 @@ private:
     bool enabled_ = true;
     uint32_t fore_ = vbButtonText;
     uint32_t back_ = vbButtonFace;
+    bool colorsApplied_ = false;  // a colour write reached the widget
     std::string toolTip_;
 };
 

@@ -31,6 +31,7 @@ Label::Label(Container& parent, const std::string& caption) : Control(parent, ne
 QLabel* Label::label() const { return static_cast<QLabel*>(widget_.data()); }
 
 void Label::setCaption(const std::string& c) {
+    if (c == caption_) return;  // no repaint for the caption shown
     caption_ = c;
     label()->setText(ToQString(c));
     fit();

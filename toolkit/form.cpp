@@ -139,6 +139,7 @@ bool Form::frameEvent(QObject* o, QEvent* e) {
 }
 
 void Form::setCaption(const std::string& c) {
+    if (c == caption_ && !c.empty()) return;
     caption_ = c;
     frame_->setWindowTitle(ToQString(c));
     if (sub_) sub_->setWindowTitle(ToQString(c));

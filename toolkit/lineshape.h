@@ -1,5 +1,7 @@
 // A line drawn on its container's surface (forms and picture boxes), under
 // the container's other controls. Coordinates in the container's unit.
+// Writing a property repaints the line's old and new places, and only when
+// the value really changes.
 #pragma once
 
 #include "toolkit/base.h"
@@ -34,9 +36,13 @@ public:
     std::string Tag;
 
     Container& container() const { return parent_; }
+    // The surface pixels the line covers (empty while it is not shown).
+    QRect PixelArea() const;
 
 private:
-    void changed();
+    template <class T>
+    void set(T& field, T value);
+    void repaint(const QRect& area) const;
     Container& parent_;
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     uint32_t color_ = vbWindowText;

@@ -5,19 +5,27 @@
 // own ScaleMode, chosen at construction. Lines (Line, hDC line_to) leave
 // out their end point and use the shared rasteriser. Text uses a fixed-pitch
 // font with a cell of at most 7 x 13 pixels, drawn from its top-left corner.
+//
+// Drawing writes straight into the image, so Point and image() read what
+// was drawn at once. The widget is not asked to repaint per call: the
+// drawing calls of one batch (everything drawn until control returns to the
+// event loop, or until EndDraw) collect the area they touched, and the
+// batch ends with one repaint request for that area.
 #pragma once
 
 #include "platform/dc.h"
 #include "toolkit/base.h"
+#include "toolkit/surface.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 
-namespace tk {
+#include <memory>
 
-namespace detail {
-class SurfaceWidget;
-}
+class QPainter;
+
+namespace tk {
 
 class PictureBox : public Control, public Container {
 public:
@@ -75,6 +83,9 @@ public:
     QxDc* hDC() { return &dc_; }
 
     const QImage& image() const { return image_; }
+    // Ends the drawing batch at once: one repaint request for the area
+    // drawn since it began. Returning to the event loop does the same.
+    void EndDraw();
     // The font of Print and text_out.
     static QFont DrawFont();
 
@@ -85,13 +96,38 @@ private:
     static void DcTextOut(void* self, int32_t x, int32_t y, const char* bytes, int32_t count);
 
     detail::SurfaceWidget* surfaceWidget() const;
+    void applyColors() override;
     void fitImage();
-    void changed();
-    void drawText(int x, int y, const QString& text, bool transparent);
+    // The image's pixels for drawing, held for the batch (taken again when
+    // the image was copied, replaced or resized meanwhile).
+    const detail::PixelTarget& pixels();
+    // Adds an area (inclusive corners) to the batch's repaint request.
+    void touched(int64_t left, int64_t top, int64_t right, int64_t bottom);
+    void touched(const QRect& r);
+    // A painter on the image, held for the batch like the pixels.
+    QPainter& painter();
+    void endPainter();
+    void drawText(int x, int y, const char* bytes, int count, bool transparent);
     void linePx(int x0, int y0, int x1, int y1, uint32_t color);
+    static QRgb Rgb(uint32_t colorref);
+    // Rgb of a colour, kept for the next call with the same colour.
+    static QRgb Cached(uint32_t colorref, uint32_t& ref, QRgb& rgb);
 
     QImage image_;
+    detail::PixelTarget target_{};
+    const uchar* targetBase_ = nullptr;
+    int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;  // none while right < left
+    bool endPosted_ = false;
+    uint32_t penRef_ = 0x80000000u;  // the last pen colour and its pixel value
+    QRgb penRgb_ = 0;
+    uint32_t dotRef_ = 0x80000000u;  // the same for set_pixel
+    QRgb dotRgb_ = 0;
+    int imageWidth_ = 0, imageHeight_ = 0;
+    uint32_t paletteBack_ = 0;
+    bool paletteSet_ = false;
     QFont font_;
+    QFontMetrics metrics_;
+    std::unique_ptr<QPainter> painter_;
     int drawStyle_ = 0;
     int drawWidth_ = 1;
     double curX_ = 0, curY_ = 0;

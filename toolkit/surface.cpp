@@ -3,6 +3,7 @@
 #include "platform/line.h"
 #include "toolkit/lineshape.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -39,16 +40,39 @@ bool PatternOn(int style, int64_t step) {
 
 }  // namespace
 
-void PlotLine(QImage& img, int x0, int y0, int x1, int y1, QRgb color, int style, int width) {
-    if (style == 5 || img.isNull()) return;
-    const int w = img.width();
-    const int h = img.height();
+void PlotLine(const PixelTarget& t, int x0, int y0, int x1, int y1, QRgb color, int style, int width) {
+    if (style == 5 || t.bits == nullptr) return;
+    const int w = t.width;
+    const int h = t.height;
     if (width <= 1) {
+        if (style < 1 || style > 4) {
+            // Level and upright lines, the most common, in plain loops: the
+            // same pixels as the rasteriser's.
+            if (y0 == y1) {
+                if (y0 < 0 || y0 >= h || x0 == x1) return;
+                const int from = std::max(x0 < x1 ? x0 : x1 + 1, 0);
+                const int to = std::min(x0 < x1 ? x1 - 1 : x0, w - 1);
+                QRgb* row = t.bits + y0 * t.stride;
+                for (int x = from; x <= to; ++x) row[x] = color;
+                return;
+            }
+            if (x0 == x1) {
+                if (x0 < 0 || x0 >= w) return;
+                const int from = std::max(y0 < y1 ? y0 : y1 + 1, 0);
+                const int to = std::min(y0 < y1 ? y1 - 1 : y0, h - 1);
+                QRgb* p = t.bits + x0;
+                for (int y = from; y <= to; ++y) p[y * t.stride] = color;
+                return;
+            }
+            qsys::ForEachLinePixelIn(x0, y0, x1, y1, 0, 0, w, h,
+                                     [&](int32_t x, int32_t y) { t.bits[y * t.stride + x] = color; });
+            return;
+        }
         const bool xMajor = std::abs(int64_t{x1} - x0) >= std::abs(int64_t{y1} - y0);
         qsys::ForEachLinePixelIn(x0, y0, x1, y1, 0, 0, w, h, [&](int32_t x, int32_t y) {
             const int64_t step = xMajor ? std::abs(int64_t{x} - x0) : std::abs(int64_t{y} - y0);
             if (!PatternOn(style, step)) return;
-            reinterpret_cast<QRgb*>(img.scanLine(y))[x] = color;
+            t.bits[y * t.stride + x] = color;
         });
         return;
     }
@@ -60,7 +84,7 @@ void PlotLine(QImage& img, int x0, int y0, int x1, int y1, QRgb color, int style
         for (int dy = lo; dy <= hi; ++dy) {
             const int yy = y + dy;
             if (yy < 0 || yy >= h) continue;
-            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(yy));
+            QRgb* row = t.bits + yy * t.stride;
             for (int dx = lo; dx <= hi; ++dx) {
                 const int xx = x + dx;
                 if (xx < 0 || xx >= w) continue;
@@ -72,31 +96,74 @@ void PlotLine(QImage& img, int x0, int y0, int x1, int y1, QRgb color, int style
     });
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void PlotLine(QImage& img, int x0, int y0, int x1, int y1, QRgb color, int style, int width) {
+    if (style == 5 || img.isNull() || img.depth() != 32) return;
+    const PixelTarget t{reinterpret_cast<QRgb*>(img.bits()), img.bytesPerLine() / 4, img.width(), img.height()};
+    PlotLine(t, x0, y0, x1, y1, color, style, width);
+}
+
+QRect LineArea(int x0, int y0, int x1, int y1, int width) {
+    const int64_t lo = width <= 1 ? 0 : -(width - 1) / 2;
+    const int64_t hi = width <= 1 ? 0 : width / 2;
+    // Kept inside the coordinate range of a widget.
+    auto in = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 24), 1 << 24)); };
+    return QRect(QPoint(in(int64_t{std::min(x0, x1)} + lo), in(int64_t{std::min(y0, y1)} + lo)),
+                 QPoint(in(int64_t{std::max(x0, x1)} + hi), in(int64_t{std::max(y0, y1)} + hi)));
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
-    if (image != nullptr) {
-        painter.drawImage(0, 0, *image);
-    } else {
-        painter.fillRect(rect(), ToQColor(back));
+    for (const QRect& r : e->region()) paintRect(painter, r & rect());
+}
+
+void SurfaceWidget::paintRect(QPainter& painter, const QRect& r) {
+    if (r.isEmpty()) return;
+    // The line shapes that reach into r, drawn pixel by pixel with the
+    // shared rasteriser over a copy of the area.
+    bool lines = false;
+    if (owner != nullptr) {
+        for (const LineShape* l : owner->lineShapes()) {
+            if (l->PixelArea().intersects(r)) {
+                lines = true;
+                break;
+            }
+        }
     }
-    if (owner == nullptr || owner->lineShapes().empty()) return;
-    // Line shapes are drawn pixel by pixel with the shared rasteriser.
-    QImage layer(size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    bool any = false;
+    if (!lines) {
+        if (image != nullptr) {
+            painter.drawImage(r.topLeft(), *image, r);
+            if (!image->rect().contains(r)) {
+                const QRegion outside = QRegion(r).subtracted(image->rect());
+                for (const QRect& o : outside) painter.fillRect(o, ToQColor(back));
+            }
+        } else {
+            painter.fillRect(r, ToQColor(back));
+        }
+        return;
+    }
+    QImage area(r.size(), QImage::Format_RGB32);
+    if (image != nullptr) {
+        area.fill(ToQColor(back));
+        QPainter copy(&area);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(QPoint(0, 0), *image, r);
+    } else {
+        area.fill(ToQColor(back));
+    }
+    const PixelTarget t{reinterpret_cast<QRgb*>(area.bits()), area.bytesPerLine() / 4, area.width(), area.height()};
+    const int ox = r.left(), oy = r.top();
     for (const LineShape* l : owner->lineShapes()) {
-        if (!l->Visible() || l->BorderStyle() == 0) continue;
-        const int x0 = owner->toPixels(l->X1()), y0 = owner->toPixels(l->Y1());
-        const int x1 = owner->toPixels(l->X2()), y1 = owner->toPixels(l->Y2());
+        if (!l->PixelArea().intersects(r)) continue;
+        const int x0 = owner->toPixels(l->X1()) - ox, y0 = owner->toPixels(l->Y1()) - oy;
+        const int x1 = owner->toPixels(l->X2()) - ox, y1 = owner->toPixels(l->Y2()) - oy;
         // Border styles count from 1 = solid; the pen styles from 0.
         const int style = l->BorderStyle() == 6 ? 0 : l->BorderStyle() - 1;
         const QRgb c = ToQColor(l->BorderColor()).rgb() | 0xFF000000u;
-        PlotLine(layer, x0, y0, x1, y1, c, style, l->BorderWidth());
+        PlotLine(t, x0, y0, x1, y1, c, style, l->BorderWidth());
         // The end point too: a shape shows both of its ends.
-        if (x0 != x1 || y0 != y1) PlotLine(layer, x1, y1, x1 + 1, y1, c, 0, l->BorderWidth());
-        any = true;
+        if (x0 != x1 || y0 != y1) PlotLine(t, x1, y1, x1 + 1, y1, c, 0, l->BorderWidth());
     }
-    if (any) painter.drawImage(0, 0, layer);
+    painter.drawImage(r.topLeft(), area);
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* e) {
