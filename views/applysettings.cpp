@@ -22,6 +22,7 @@
 #include "views/readouts.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
+#include "core/mirrors.h"
 
 namespace quintar {
 

@@ -232,8 +232,7 @@ void RefreshTimingView()
     if (v < 0 || v >= kViews || !TimingViews[v])
         return;
     form1 &w = *TimingViews[v];
-    Velmar *main = LoadedForm<Velmar>();
-    const bool mapped = main && (main->data2timing->Checked() || main->data2timingbyauto->Checked());
+    const bool mapped = Data2Timing != 0 || Data2TimingByAuto != 0;
     const int32_t set = mapped ? ViewBuffer[v] : 0;
     const double time = set >= 0 && set < kViewSlots ? LastDataTime[set] : 0;
     w.setCaption(w.Caption().substr(0, 15) + "   time of last data=" + Str(time) + "ms");

@@ -7,6 +7,8 @@
 
 namespace quintar {
 
+form1 *TimingViews[kViewSlots] = {};
+
 namespace {
 
 constexpr uint32_t kRowColors[44] = {
@@ -97,7 +99,7 @@ form1::form1(tk::MdiForm *mdiParent, const ViewWindowKind &kind)
     for (tk::ScrollBar *s : {HScroll1.get(), HScroll3.get(), HScroll5.get(), HScroll6.get()})
         s->setMax(kDesignPositionMax);
     HScroll7 = MakeForms(*this, 1695, 90, "Trigger Delay Scroll(tolerance 20 clock)");
-    HScroll7->setMax(16777216);
+    HScroll7->setMax(TrigDelayMax);
     HScroll7->setMin(512);
     HScroll7->setSmallChange(512);
     HScroll7->setLargeChange(2048);

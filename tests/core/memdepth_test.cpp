@@ -7,6 +7,7 @@
 #include "core/memdepth.h"
 #include "views/form1.h"
 #include "views/viewstate.h"
+#include "core/mirrors.h"
 
 using namespace quintar;
 using quintar::testing::AcquisitionSettings;

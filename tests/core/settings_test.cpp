@@ -23,6 +23,8 @@
 #include "tools/search.h"
 #include "views/form1.h"
 #include "views/viewstate.h"
+#include "dialogs/color_form.h"
+#include "core/settings_forms.h"
 
 using namespace quintar;
 using quintar::testing::FirstDifference;

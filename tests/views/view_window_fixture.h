@@ -53,15 +53,8 @@ protected:
         for (uint8_t &a : ChannelAvailable)
             a = 1;
         for (int v = 0; v <= LastBuffer; ++v) {
-            ViewPos[v][0] = 80;
-            ViewPos[v][1] = 560;
-            ViewPos[v][2] = 320;
-            ViewPos[v][3] = 0;
-            ViewPos[v][6] = 0;
+            SetStartViewPositions(v);
             ViewPos[v][7] = 80000;
-            ViewPos[v][8] = 47;
-            ViewZoom[v] = 5;
-            ZoomAnchor[v] = 2;
             PixelsPerSample[v] = 1;
             if (topLevel)
                 TimingViews[v] = new sdiform1();
