@@ -171,7 +171,8 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     data2timingbyauto->setChecked(Data2TimingByAuto != 0);
     for (int v = 0; v < 10; ++v)
         munTiming.Load(v, *mnuTiming, v < 9 ? "Timing&" + std::to_string(v + 1) : std::string("Timing1&0"));
-    munTiming[0].setChecked(true);
+    for (int v = 0; v < 10; ++v)
+        munTiming[v].setChecked(TimingShown[v] != 0);
     timingpersistence = Item(*mnuTiming, "&Persistence");
     refreshscreen = Item(*mnuTiming, "&Refresh Screen");
 
@@ -215,6 +216,12 @@ void Velmar::menutime_Click(int index)
 {
     ChooseSaveAfter(index);
     ShowSaveChoice();
+}
+
+void Velmar::SetTimingShown(int v, bool shown)
+{
+    TimingShown[v] = shown ? 1 : 0;
+    munTiming[v].setChecked(shown);
 }
 
 void Velmar::ShowSaveChoice()

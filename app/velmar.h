@@ -73,6 +73,8 @@ public:
     void Toolbar1_ButtonClick(const std::string &key);
     bool GoButtonPressed() const;
     void SetGoButtonPressed(bool pressed);
+    // View v shown or not: TimingShown and its Timing menu mark.
+    void SetTimingShown(int v, bool shown);
     // The "Save Data after capture" marks from SaveAfterItem.
     void ShowSaveChoice();
     void menureset_Click();

@@ -114,7 +114,7 @@ void ApplyMemoryDepth()
     const int32_t saved = CurView;
     const int32_t barMax = LastCursorPos - 1;
     for (int v = 0; v <= LastBuffer && v < kViews; ++v) {
-        if (!main.munTiming[v].Checked() || !TimingViews[v])
+        if (TimingShown[v] == 0 || !TimingViews[v])
             continue;
         CurView = v;
         form1 &w = *TimingViews[v];

@@ -66,7 +66,7 @@ void ResetCommand(Velmar &main)
     for (int32_t d = 0; d <= last; ++d)
         BufferInfo[d][0] = 0;
     for (int32_t i = 0; i <= last; ++i) {
-        if (!main.munTiming[i].Checked() || !TimingViews[i])
+        if (TimingShown[i] == 0 || !TimingViews[i])
             continue;
         TimingViews[i]->VScroll1->setMax(LastRow);
         TimingViews[i]->VScroll2->setMax(47);

@@ -281,7 +281,7 @@ void ApplySettings(const SettingsRecord &r)
     for (int v = 0; v < kSettingsViews; ++v) {
         const bool shown = r.ViewShown[v] == "True";
         if (v <= LastBuffer) {
-            main.munTiming[v].setChecked(shown);
+            main.SetTimingShown(v, shown);
             if (TimingViews[v])
                 TimingViews[v]->setVisible(shown);
         }

@@ -84,7 +84,7 @@ void StartUp(Velmar &main)
         main.munTiming[v].setVisible(false);
     for (int v = 0; v <= LastBuffer; ++v) {
         main.munTiming[v].setVisible(true);
-        ViewShown[v] = main.munTiming[v].Checked() ? "True" : "False";
+        ViewShown[v] = TimingShown[v] != 0 ? "True" : "False";
     }
 
     // 12-13: the view windows.
@@ -278,7 +278,7 @@ void ShutDown(Velmar &main)
     if (TimingViews[0])
         TimingViews[0]->setLeft(0);
     for (int v = 0; v <= LastBuffer && v < 10; ++v)
-        if (main.munTiming[v].Checked() && TimingViews[v])
+        if (TimingShown[v] != 0 && TimingViews[v])
             TimingViews[v]->setTop(0);
     SaveSettings(FilePath);
     End();

@@ -189,7 +189,7 @@ void form1::Form_Unload(int &)
     const int v = static_cast<int>(Val(Tag));
     Velmar *main = LoadedForm<Velmar>();
     if (main && v >= 0 && v < 10)
-        main->munTiming[v].setChecked(false);
+        main->SetTimingShown(v, false);
     CurView = 0;
 }
 

@@ -14,8 +14,7 @@ namespace quintar {
 
 bool TimingChecked(int32_t v)
 {
-    Velmar *main = LoadedForm<Velmar>();
-    return main && v >= 0 && v < kViews && main->munTiming.Exists(v) && main->munTiming[v].Checked();
+    return v >= 0 && v < kViews && TimingShown[v] != 0;
 }
 
 void RedrawAllTimingViews()

@@ -16,6 +16,7 @@ std::string ViewShown[kViewSlots];
 double LastDataTime[kViewSlots] = {};
 uint8_t Data2Timing = 0;
 uint8_t Data2TimingByAuto = 0;
+uint8_t TimingShown[kViews] = {1};
 int32_t TrigDelayMax = 16777216;
 int32_t BufferInfo[kViews][4] = {};
 int32_t BufferInfoM[kViews] = {};

@@ -29,6 +29,8 @@ extern double LastDataTime[kViewSlots];
 // (data2timing) or "Data1-n to timing by &auto" (data2timingbyauto) is checked.
 extern uint8_t Data2Timing;
 extern uint8_t Data2TimingByAuto;
+// 1 while view v's Timing menu item (munTiming) is checked: the view is shown.
+extern uint8_t TimingShown[kViews];
 // Max of every view's trigger-delay bar (HScroll7).
 extern int32_t TrigDelayMax;
 // Per data set: element 0 the trigger offset added when drawing, 3 a pixel shift.

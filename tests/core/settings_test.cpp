@@ -65,7 +65,7 @@ void ChangeSettings(Velmar &main)
     TriggerWords[300] = "0000000X";
     main.displaysample->setChecked(true);
     main.displaytime->setChecked(false);
-    main.munTiming[1].setChecked(true);
+    main.SetTimingShown(1, true);
     ViewShown[1] = "True";
     main.timingpersistence->setChecked(true);
     PodMode[19] = 0;

@@ -21,7 +21,7 @@ class Refresh : public DrawingFixture {};
 TEST_F(Refresh, RedrawAllDrawsTheCheckedViewsAndRestoresCurViewAndBusyFill)
 {
     Stage(2);
-    main->munTiming[0].setChecked(false);
+    main->SetTimingShown(0, false);
     for (int v = 0; v < 2; ++v)
         View(v).setCaption("untouched");
     CurView = 1;
@@ -32,7 +32,7 @@ TEST_F(Refresh, RedrawAllDrawsTheCheckedViewsAndRestoresCurViewAndBusyFill)
     EXPECT_EQ(View(0).Caption(), "untouched");
     EXPECT_EQ(View(1).Caption(), "untouched");
 
-    main->munTiming[1].setChecked(true);
+    main->SetTimingShown(1, true);
     CurView = 0;
     BusyFill = 33;
     RedrawAllTimingViews();
@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         Stage(3, 3);
-        main->munTiming[1].setChecked(true);   // views 0 and 1 shown, 2 hidden
+        main->SetTimingShown(1, true);   // views 0 and 1 shown, 2 hidden
         Filling([&] {
             for (int v = 0; v < 3; ++v) {
                 ViewPos[v][2] = 100 + v;

@@ -64,14 +64,14 @@ protected:
         for (int i = 0; i < 1001; ++i)
             ColorTable[i] = static_cast<int32_t>(tk::RGB(i % 256, (i / 256) * 40, 7));
         for (int v = 0; v < 10; ++v)
-            main_->munTiming[v].setChecked(false);
+            main_->SetTimingShown(v, false);
     }
 
     // Checks the Timing items of `views` and lays them out.
     void Show(std::initializer_list<int> views = {0})
     {
         for (int v : views)
-            main_->munTiming[v].setChecked(true);
+            main_->SetTimingShown(v, true);
         int32_t view = CurView;
         ShowTimingViews(view);
     }
