@@ -2,7 +2,8 @@
 // the loop that arms the boards, polls the trigger status, forces the
 // trigger in capture mode "Auto", downloads every capture into a data set,
 // redraws the views and saves the capture when "Save Data after capture" is
-// chosen, and the main window's three timers.
+// chosen, and the auto-trigger timeout (the main window's handlers, in
+// app/velmar.cpp, call these).
 //
 // The loop is an AcquisitionController with explicit phases, stepped from
 // the event loop by a zero-interval timer: each step does the work between
