@@ -12,11 +12,6 @@
 
 namespace quintar {
 
-bool TimingChecked(int32_t v)
-{
-    return v >= 0 && v < kViews && TimingShown[v] != 0;
-}
-
 void RedrawAllTimingViews()
 {
     BusyFill = 33;

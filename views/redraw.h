@@ -14,9 +14,6 @@
 
 namespace quintar {
 
-// True while view v's Timing menu item is checked (the view is shown).
-bool TimingChecked(int32_t v);
-
 // Redraws every view whose Timing menu item is checked, in view order, each
 // with CurView set to it; CurView gets its value back and BusyFill ends at 0,
 // whatever it was before. Views whose item is unchecked are skipped.

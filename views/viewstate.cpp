@@ -42,6 +42,13 @@ uint8_t StateValue[20][30][4] = {};
 uint8_t StateBits[20][30][32] = {};
 int32_t StateSymbol[20][30] = {};
 
+bool TimingChecked(int32_t v) { return v >= 0 && v < kViews && TimingShown[v] != 0; }
+
+double ZoomSamplesPerPixel(int index)
+{
+    return index >= 0 && index < kZoomEntries ? kZoomSamplesPerPixel[index] : 0.0;
+}
+
 void SetStartViewPositions(int32_t v)
 {
     ViewPos[v][0] = 80;

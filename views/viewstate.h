@@ -31,6 +31,20 @@ extern uint8_t Data2Timing;
 extern uint8_t Data2TimingByAuto;
 // 1 while view v's Timing menu item (munTiming) is checked: the view is shown.
 extern uint8_t TimingShown[kViews];
+
+// The thirteen entries of a view window's zoom list ("Magnify 50" to
+// "Magnify 1/200"), whose index ViewZoom keeps.
+inline constexpr int kZoomEntries = 13;
+// Samples per pixel of each zoom index: the step that turns a distance in
+// pixels into samples (the cursor labels and the anchors use it).
+inline constexpr double kZoomSamplesPerPixel[kZoomEntries] = {1.0 / 50, 1.0 / 20, 1.0 / 10, 1.0 / 5, 1.0 / 2,
+                                                              1,        2,        5,        10,      20,
+                                                              50,       100,      200};
+// Samples per pixel of a zoom list index; 0 for an index outside the list.
+double ZoomSamplesPerPixel(int index);
+
+// True while view v's Timing menu item is checked (the view is shown).
+bool TimingChecked(int32_t v);
 // Max of every view's trigger-delay bar (HScroll7).
 extern int32_t TrigDelayMax;
 // Per data set: element 0 the trigger offset added when drawing, 3 a pixel shift.
