@@ -20,8 +20,8 @@ public:
     MDI_SDI();
     ~MDI_SDI() override;
 
-    tk::ControlArray<tk::CheckBox> Check1;   // QM-A, QM-B, QM-F, QM-G, QM-H
-    std::unique_ptr<tk::CommandButton> Command1;           // "OK"
+    tk::ControlArray<tk::CheckBox> Check1;       // QM-A, QM-B, QM-F, QM-G, QM-H
+    std::unique_ptr<tk::CommandButton> Command1; // "OK"
     tk::ControlArray<tk::OptionButton> Option1;
     std::unique_ptr<tk::Label> Label1, Label2, Label3, Label4;
     std::unique_ptr<tk::CheckBox> Check2;

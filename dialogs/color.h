@@ -6,7 +6,7 @@
 
 namespace quintar {
 
-extern int32_t UserColor[48];   // the palette, as the palette buttons show it
+extern int32_t UserColor[48]; // the palette, as the palette buttons show it
 
 // The palette colours of the design (button 2 shows the system's button
 // face, the system colour 0x8000000F).

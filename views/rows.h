@@ -9,8 +9,8 @@
 
 namespace quintar {
 
-inline constexpr int32_t kStateListLines = 20;     // lines of the state listing
-inline constexpr int32_t kStateListColumns = 16;   // group columns of the state listing
+inline constexpr int32_t kStateListLines = 20;   // lines of the state listing
+inline constexpr int32_t kStateListColumns = 16; // group columns of the state listing
 
 // Row r of view v takes a place in the picture and the row column: a group
 // row, or a channel row whose channel is available, and not hidden.
@@ -21,10 +21,10 @@ int32_t ChannelPlane(int32_t n, int32_t rateCode);
 
 // One row of a draw: what DrawLa is given for it.
 struct TimingRow {
-    int32_t row;    // display row
-    int32_t plane;  // plane of the channel; 0 for a group row
-    int32_t bit;    // bit of the channel in its plane; 0 for a group row
-    int32_t top;    // top of the row in the picture
+    int32_t row;   // display row
+    int32_t plane; // plane of the channel; 0 for a group row
+    int32_t bit;   // bit of the channel in its plane; 0 for a group row
+    int32_t top;   // top of the row in the picture
 };
 // The rows of view v from `first` to first + span (at most LastRow) that a
 // draw shows, in order, stacked from -5 down by 4 x height code + 18 pixels.

@@ -18,12 +18,12 @@ TEST(SaveAfterCaptureMenu, KeepsOneItemCheckedAndRestartsTheNumbering)
     Velmar &main = DefaultForm<Velmar>();
     struct Click {
         int item;
-        int checked;   // the only checked item afterwards, -1 none
+        int checked; // the only checked item afterwards, -1 none
         int32_t limit;
     };
     SaveLimit = 0;
-    for (const Click c : {Click{0, 0, 10}, Click{1, 1, 100}, Click{1, -1, 100}, Click{3, 3, 10000},
-                          Click{2, 2, 1000}}) {
+    for (const Click c :
+         {Click{0, 0, 10}, Click{1, 1, 100}, Click{1, -1, 100}, Click{3, 3, 10000}, Click{2, 2, 1000}}) {
         SCOPED_TRACE(c.item);
         SaveCounter = 5;
         main.menutime[c.item].simulateClick();
