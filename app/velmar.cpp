@@ -1,13 +1,21 @@
 #include "app/velmar.h"
 
+#include <QPushButton>
+
+#include "app/acquisition_services.h"
+#include "core/datafile.h"
 #include "core/forms.h"
-#include "core/memdepth.h"
+#include "core/mirrors.h"
 #include "core/rate.h"
+#include "core/reset.h"
+#include "core/reset_forms.h"
+#include "core/startup_forms.h"
 #include "core/state.h"
 #include "core/threshold.h"
 #include "core/trigword.h"
 #include "dialogs/form2.h"
 #include "views/redraw.h"
+#include "views/viewstate.h"
 
 namespace quintar {
 
@@ -112,7 +120,7 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
         "Load Board 2 Data(D&8-D15)",  "Load Board 2 Data(D&16-D23)", "Load Board 2 Data(D&24-D31)",
         "Load Board 2 Data(D&32-D39)"};
     for (int k = 0; k < 10; ++k)
-        mnuLoaddata.Load(k, *mnuLoaddataoption, kLoad[k]).setChecked(true);
+        mnuLoaddata.Load(k, *mnuLoaddataoption, kLoad[k]).setChecked(LoadDataItem[k] != 0);
     mnuFileSave = Item(*mnuFile, "Save Data ");
     mnuFileSaveAs = Item(*mnuFileSave, "Save Data &As...");
     mnuFileSaveafter = Item(*mnuFile, "Save Data after capture");
@@ -122,6 +130,7 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     for (int k = 0; k < 4; ++k)
         menutime.Load(k, *mnuFileSaveafter, kSaveAfter[k]);
     menutime.Click = [this](int k) { menutime_Click(k); };
+    ShowSaveChoice();
     mnuLoadSetting = Item(*mnuFile, "Load &Setting");
     mnuLoaddefaultSetting = Item(*mnuFile, "Load  &Default Setting");
     mnuSaveSetting = Item(*mnuFile, "Save Set&ting As...");
@@ -158,9 +167,12 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     mnuTiming = std::make_unique<tk::MenuItem>(*this, "&Timing");
     data2timing = Item(*mnuTiming, "Data1-10 to timing by &point");
     data2timingbyauto = Item(*mnuTiming, "Data1-10 to timing by &auto");
+    data2timing->setChecked(Data2Timing != 0);
+    data2timingbyauto->setChecked(Data2TimingByAuto != 0);
     for (int v = 0; v < 10; ++v)
         munTiming.Load(v, *mnuTiming, v < 9 ? "Timing&" + std::to_string(v + 1) : std::string("Timing1&0"));
-    munTiming[0].setChecked(true);
+    for (int v = 0; v < 10; ++v)
+        munTiming[v].setChecked(TimingShown[v] != 0);
     timingpersistence = Item(*mnuTiming, "&Persistence");
     refreshscreen = Item(*mnuTiming, "&Refresh Screen");
 
@@ -191,6 +203,53 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
 }
 
 Velmar::~Velmar() = default;
+
+void Velmar::MDIForm_Load() { StartUp(*this); }
+
+void Velmar::MDIForm_Unload(int &) { ShutDown(*this); }
+
+void Velmar::fileexit_Click() { ExitCommand(); }
+
+void Velmar::menureset_Click() { ResetCommand(*this); }
+
+void Velmar::menutime_Click(int index)
+{
+    ChooseSaveAfter(index);
+    ShowSaveChoice();
+}
+
+void Velmar::SetTimingShown(int v, bool shown)
+{
+    TimingShown[v] = shown ? 1 : 0;
+    munTiming[v].setChecked(shown);
+}
+
+void Velmar::ShowSaveChoice()
+{
+    for (int k = 0; k < 4; ++k)
+        if (menutime.Exists(k))
+            menutime[k].setChecked(k == SaveAfterItem);
+}
+
+void Velmar::Toolbar1_ButtonClick(const std::string &key)
+{
+    ToolbarCommand(key);
+    // A click toggles the button; its state follows the loop.
+    if (Toolbar1.Exists(1))
+        SetGoButtonPressed(Acquisition().Running());
+}
+
+bool Velmar::GoButtonPressed() const { return Toolbar1.Exists(1) && Toolbar1[1].button()->isChecked(); }
+
+void Velmar::SetGoButtonPressed(bool pressed)
+{
+    if (!Toolbar1.Exists(1))
+        return;
+    Toolbar1[1].button()->setCheckable(true);
+    Toolbar1[1].button()->setChecked(pressed);
+}
+
+void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
 
 void Velmar::Timer1_Timer()
 {

@@ -60,6 +60,9 @@ public:
     // "&Reset".
     std::unique_ptr<tk::MenuItem> menureset;
 
+    // The handlers are one line each: the procedures they call are the
+    // program's (core/startup_forms.h, core/reset_forms.h, core/mirrors.h,
+    // app/acquisition_services.h).
     void MDIForm_Load();
     void MDIForm_Unload(int &cancel);
     void MDIForm_Terminate() {}
@@ -70,6 +73,10 @@ public:
     void Toolbar1_ButtonClick(const std::string &key);
     bool GoButtonPressed() const;
     void SetGoButtonPressed(bool pressed);
+    // View v shown or not: TimingShown and its Timing menu mark.
+    void SetTimingShown(int v, bool shown);
+    // The "Save Data after capture" marks from SaveAfterItem.
+    void ShowSaveChoice();
     void menureset_Click();
     void menutime_Click(int index);
     void VScroll1_Change();

@@ -1,14 +1,8 @@
 #include "core/acquisition.h"
 
-#include <QPushButton>
-#include <QTimer>
-
 #include <cstring>
 
-#include "app/velmar.h"
 #include "core/capture.h"
-#include "core/datafile.h"
-#include "core/forms.h"
 #include "core/hwcalls.h"
 #include "core/memdepth.h"
 #include "core/numtext.h"
@@ -17,10 +11,6 @@
 #include "core/state.h"
 #include "core/trigword.h"
 #include "dialogs/trigedit.h"
-#include "platform/msgbox.h"
-#include "platform/tick.h"
-#include "views/form1.h"
-#include "views/redraw.h"
 #include "views/viewstate.h"
 
 namespace quintar {
@@ -39,20 +29,7 @@ namespace {
 // Argument 17 of StartCapture1: a byte that holds 0.
 uint8_t UnusedByte = 0;
 
-bool MenuChecked(const std::unique_ptr<tk::MenuItem> &item) { return item && item->Checked(); }
-
-bool ByAuto() { return MenuChecked(DefaultForm<Velmar>().data2timingbyauto); }
-
-bool SaveChoiceChecked()
-{
-    Velmar &main = DefaultForm<Velmar>();
-    for (int k = 0; k < 4; ++k)
-        if (main.menutime.Exists(k) && main.menutime[k].Checked())
-            return true;
-    return false;
-}
-
-void SetStatus(const std::string &text) { DefaultForm<Velmar>().Text21->setText(text); }
+bool ByAuto() { return Data2TimingByAuto != 0; }
 
 } // namespace
 
@@ -61,8 +38,7 @@ void SetStatus(const std::string &text) { DefaultForm<Velmar>().Text21->setText(
 int32_t ViewTriggerPosition(int32_t v)
 {
     if (TrigDelayOn == 1) {
-        form1 *w = v >= 0 && v < kViewSlots ? TimingViews[v] : nullptr;
-        const double max = w ? w->HScroll7->Max() : 0;
+        const double max = TrigDelayMax;
         const double scale = TrigDelayScale != 0 ? TrigDelayScale : 1;
         return CLng(32767.0 - (max - ViewPos[v][7]) / scale - DepthStep);
     }
@@ -216,26 +192,6 @@ bool ProgramCaptureLibrary::EndCapture1(const EndCaptureArgs &a)
                            a.trigPolarity, a.planeTriggerOffset, a.abortFlag) >= 0;
 }
 
-uint32_t ProgramAcquisitionServices::TickCount() { return qsys::GetTickCount(); }
-
-void ProgramAcquisitionServices::SetAutoTriggerInterval(int32_t ms) { DefaultForm<Velmar>().Timer3->setInterval(ms); }
-
-void ProgramAcquisitionServices::RedrawAllTimingViews() { quintar::RedrawAllTimingViews(); }
-
-void ProgramAcquisitionServices::AssignDataSetsAuto() { quintar::AssignDataSetsAuto(); }
-
-void ProgramAcquisitionServices::SaveSettings(const std::string &path) { quintar::SaveSettings(path); }
-
-bool ProgramAcquisitionServices::SaveDataFile(const std::string &path, int32_t dataSet)
-{
-    return quintar::SaveDataFile(path, dataSet);
-}
-
-void ProgramAcquisitionServices::ReportNoAnswer()
-{
-    qsys::MessageBox(kNoAnswerMessage, "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
-}
-
 // ---------------------------------------------------------------- the loop
 
 AcquisitionController::AcquisitionController(CaptureLibrary &library, AcquisitionServices &services)
@@ -281,6 +237,8 @@ void AcquisitionController::Stop()
     StopRequest = 1;
 }
 
+void AcquisitionController::SetStatus(const std::string &text) { services_.ShowStatus(text); }
+
 void AcquisitionController::Force() { library_.ForceTrigger1(HwPort[0], HwRegAddr, HwShadow); }
 
 void AcquisitionController::AutoTriggerTimeout()
@@ -324,7 +282,7 @@ void AcquisitionController::Start()
     // StopRequest is left as it is: a "stop" given while the start ran
     // (its box open) ends this pass.
     ReArm = 0;
-    DefaultForm<Velmar>().SetGoButtonPressed(true);
+    services_.ShowGoPressed(true);
     SelectTarget();
     ReArm = 0;
     failed_ = false;
@@ -333,10 +291,9 @@ void AcquisitionController::Start()
 
 void AcquisitionController::Complete()
 {
-    Velmar &main = DefaultForm<Velmar>();
     const int32_t d = target_;
     const double now = services_.TickCount();
-    if (MenuChecked(main.data2timing) || MenuChecked(main.data2timingbyauto))
+    if (Data2Timing != 0 || Data2TimingByAuto != 0)
         LastDataTime[d] = now;
     else
         LastDataTime[0] = now;
@@ -358,7 +315,7 @@ void AcquisitionController::Complete()
     if (g != generation_)
         return;
 
-    if (SaveCounter != SaveLimit && SaveChoiceChecked()) {
+    if (SaveCounter != SaveLimit && SaveAfterItem >= 0) {
         FilePath = SaveAfterCaptureName(SaveCounter);
         CfgPath = CompanionSettingsPath(FilePath);
         services_.SaveSettings(CfgPath);
@@ -366,15 +323,14 @@ void AcquisitionController::Complete()
         if (services_.SaveDataFile(FilePath, d))
             ++SaveCounter;
     }
-    if (SaveCounter == SaveLimit)
-        for (int k = 0; k < 4; ++k)
-            if (main.menutime.Exists(k))
-                main.menutime[k].setChecked(false);
+    if (SaveCounter == SaveLimit) {
+        SaveAfterItem = -1;
+        services_.ShowSaveChoice();
+    }
 }
 
 void AcquisitionController::EndPass()
 {
-    Velmar &main = DefaultForm<Velmar>();
     const bool counted = ReArm == 0 && !failed_;
     if (counted) {
         target_ = ViewBuffer[CurView];
@@ -386,10 +342,10 @@ void AcquisitionController::EndPass()
     if (CaptureMode != 0 && ByAuto())
         services_.AssignDataSetsAuto();
     if (failed_) {
-        main.Text21->setText(kStatusDownloadFailed);
+        services_.ShowStatus(kStatusDownloadFailed);
     } else {
-        main.Text22->setText(CStr(static_cast<long long>(CaptureCount)));
-        main.Text21->setText(kStatusCompleted);
+        services_.ShowCount(CStr(static_cast<long long>(CaptureCount)));
+        services_.ShowStatus(kStatusCompleted);
     }
     if (counted)
         ++CaptureCount;
@@ -400,12 +356,7 @@ void AcquisitionController::EndPass()
 void AcquisitionController::Finish()
 {
     phase_ = AcquisitionPhase::Idle;
-    Velmar &main = DefaultForm<Velmar>();
-    if (main.Toolbar1.Exists(1)) {
-        main.Toolbar1[1].setVisible(false);
-        main.SetGoButtonPressed(false);
-        main.Toolbar1[1].setVisible(true);
-    }
+    services_.ShowGoPressed(false);
 }
 
 bool AcquisitionController::Step()
@@ -486,19 +437,16 @@ bool AcquisitionController::Step()
 
 void AcquisitionController::Schedule()
 {
-    if (!timer_) {
-        timer_ = std::make_unique<QTimer>();
-        timer_->setSingleShot(true);
-        timer_->setInterval(0);
-        QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
-            if (Step())
-                timer_->start();
-            else
-                eventDriven_ = false;
-        });
-    }
-    if (!timer_->isActive())
-        timer_->start();
+    if (stepPosted_)
+        return;
+    stepPosted_ = true;
+    services_.PostStep([this] {
+        stepPosted_ = false;
+        if (Step())
+            Schedule();
+        else
+            eventDriven_ = false;
+    });
 }
 
 void AcquisitionController::RunFromEventLoop()
@@ -507,52 +455,5 @@ void AcquisitionController::RunFromEventLoop()
     if (Running())
         Schedule();
 }
-
-AcquisitionController &Acquisition()
-{
-    // Never destroyed: it lives as long as the main window it works on.
-    static ProgramCaptureLibrary *library = new ProgramCaptureLibrary;
-    static ProgramAcquisitionServices *services = new ProgramAcquisitionServices;
-    static AcquisitionController *controller = new AcquisitionController(*library, *services);
-    return *controller;
-}
-
-void ToolbarCommand(const std::string &key)
-{
-    AcquisitionController &loop = Acquisition();
-    if (key == "go") {
-        loop.Go();
-        loop.RunFromEventLoop();
-    } else if (key == "stop") {
-        loop.Stop();
-    } else if (key == "Forcetrig") {
-        loop.Force();
-    }
-}
-
-// ---------------------------------------------------------------- main window
-
-void Velmar::Toolbar1_ButtonClick(const std::string &key)
-{
-    ToolbarCommand(key);
-    // A click toggles the button; its state follows the loop.
-    if (Toolbar1.Exists(1))
-        SetGoButtonPressed(Acquisition().Running());
-}
-
-bool Velmar::GoButtonPressed() const
-{
-    return Toolbar1.Exists(1) && Toolbar1[1].button()->isChecked();
-}
-
-void Velmar::SetGoButtonPressed(bool pressed)
-{
-    if (!Toolbar1.Exists(1))
-        return;
-    Toolbar1[1].button()->setCheckable(true);
-    Toolbar1[1].button()->setChecked(pressed);
-}
-
-void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
 
 } // namespace quintar

@@ -2,7 +2,8 @@
 // the loop that arms the boards, polls the trigger status, forces the
 // trigger in capture mode "Auto", downloads every capture into a data set,
 // redraws the views and saves the capture when "Save Data after capture" is
-// chosen, and the main window's three timers.
+// chosen, and the auto-trigger timeout (the main window's handlers, in
+// app/velmar.cpp, call these).
 //
 // The loop is an AcquisitionController with explicit phases, stepped from
 // the event loop by a zero-interval timer: each step does the work between
@@ -12,18 +13,19 @@
 // second "go" are handled between two steps. A second "go" while the loop
 // runs starts the pass afresh instead of running a loop inside the loop.
 //
-// The controller reaches the board library, the clock, the auto-trigger
-// timer, the view refresh and the files through CaptureLibrary and
-// AcquisitionServices, so tests drive it step by step with fakes; the
-// program uses the real ones (ProgramCaptureLibrary, ProgramAcquisitionServices).
+// The controller knows no window: it reaches the board library, the clock,
+// the two timers, the main window's status, count and "go" button, the view
+// refresh and the files through CaptureLibrary and AcquisitionServices, and
+// reads the menu choices from their state variables (Data2Timing,
+// Data2TimingByAuto, SaveAfterItem). Tests drive it step by step with
+// fakes; the program uses ProgramCaptureLibrary and the services of
+// app/acquisition_services.h.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
-
-class QTimer;
 
 namespace quintar {
 
@@ -149,6 +151,16 @@ public:
     // Writes Timer3.Interval: the auto-trigger timer starts counting anew
     // (0 stops it).
     virtual void SetAutoTriggerInterval(int32_t ms) = 0;
+    // Runs `step` once from the event loop, after the events waiting now
+    // (the zero-interval stepping timer).
+    virtual void PostStep(std::function<void()> step) = 0;
+    // The status field (Text21) and the capture count (Text22).
+    virtual void ShowStatus(const std::string &text) = 0;
+    virtual void ShowCount(const std::string &text) = 0;
+    // The "go" button pressed (the loop runs) or up.
+    virtual void ShowGoPressed(bool pressed) = 0;
+    // SaveAfterItem changed: the "Save Data after capture" marks follow.
+    virtual void ShowSaveChoice() = 0;
     virtual void RedrawAllTimingViews() = 0;
     virtual void AssignDataSetsAuto() = 0;
     virtual void SaveSettings(const std::string &path) = 0;
@@ -169,24 +181,11 @@ public:
     bool EndCapture1(const EndCaptureArgs &args) override;
 };
 
-// The real services: the platform tick, the main window's Timer3, the view
-// refresh and the settings and data files.
-class ProgramAcquisitionServices : public AcquisitionServices {
-public:
-    uint32_t TickCount() override;
-    void SetAutoTriggerInterval(int32_t ms) override;
-    void RedrawAllTimingViews() override;
-    void AssignDataSetsAuto() override;
-    void SaveSettings(const std::string &path) override;
-    bool SaveDataFile(const std::string &path, int32_t dataSet) override;
-    void ReportNoAnswer() override;
-};
-
 // ---------------------------------------------------------------- procedures
 
-// The trigger position of view v: with the trigger delay on, 32767 - (the
-// delay bar's Max - ViewPos(v, 7)) / TrigDelayScale - DepthStep, rounded
-// half to even; otherwise cursor T, ViewPos(v, 2).
+// The trigger position of view v: with the trigger delay on, 32767 -
+// (TrigDelayMax, the delay bar's Max, - ViewPos(v, 7)) / TrigDelayScale -
+// DepthStep, rounded half to even; otherwise cursor T, ViewPos(v, 2).
 int32_t ViewTriggerPosition(int32_t v);
 
 // The arguments of the two library calls for data set d, from the module
@@ -245,7 +244,7 @@ public:
     // Runs the loop up to its next point where events may run. False when
     // the loop has ended (or was not running).
     bool Step();
-    // Steps from the event loop (a zero-interval single-shot timer rearmed
+    // Steps from the event loop (AcquisitionServices::PostStep, asked again
     // after every step) until the loop ends.
     void RunFromEventLoop();
 
@@ -264,6 +263,7 @@ private:
     bool Waiting() const;
     bool Poll();
     void Schedule();
+    void SetStatus(const std::string &text);
 
     CaptureLibrary &library_;
     AcquisitionServices &services_;
@@ -278,16 +278,8 @@ private:
     uint8_t passRate_ = 0;
     bool eventDriven_ = false;
     bool stepping_ = false;
+    bool stepPosted_ = false;
     std::vector<uint8_t> kept_;   // the target data set as it was before the download
-    std::unique_ptr<QTimer> timer_;
 };
-
-// The program's controller (the real library and services), created at its
-// first use.
-AcquisitionController &Acquisition();
-
-// The command of a toolbar button by its key: "go", "stop", "Forcetrig";
-// "Autoset" does nothing.
-void ToolbarCommand(const std::string &key);
 
 } // namespace quintar

@@ -5,9 +5,6 @@
 
 #include "core/rate.h"
 #include "core/runtime.h"
-#include "app/velmar.h"
-#include "core/forms.h"
-#include "views/layout.h"
 
 namespace quintar {
 
@@ -96,22 +93,19 @@ const ModelRow *FindModelRow(int code)
     return nullptr;
 }
 
-void ApplyModelTable()
+const ModelRow *ApplyModelRow()
 {
     CaptureData.Create(LastBuffer);
     const ModelRow *row = FindModelRow(ModelCode);
     if (!row)
-        return;
-    Velmar &main = DefaultForm<Velmar>();
-    main.setCaption(row->name);
+        return nullptr;
     LastRow = row->lastRow;
     BoardCount = row->boardCount;
     ByteGroupCount = row->byteGroupCount;
-    for (int i = 1; i <= row->exportItems; ++i)
-        main.mnuSaveTxtCh[i].setVisible(true);
+    return row;
 }
 
-void SetChannelAvailability()
+bool UpdateChannelAvailability()
 {
     std::memset(ChannelAvailable, 0, sizeof ChannelAvailable);
     HalvingPrevious = HalvingActive;
@@ -146,8 +140,7 @@ void SetChannelAvailability()
             }
         }
     }
-    if (HalvingActive != HalvingPrevious)
-        ArrangeChannelRows();
+    return HalvingActive != HalvingPrevious;
 }
 
 void DemoPattern()

@@ -81,11 +81,14 @@ struct ModelRow {
 // The row of a model code, nullptr for a code the table does not know.
 const ModelRow *FindModelRow(int code);
 
-// Re-creates CaptureData for 0..LastBuffer and applies ModelCode's row.
-void ApplyModelTable();
-// ChannelAvailable and HalvingActive from ModelCode and RateCode; the views
-// rebuild their rows when HalvingActive changed.
-void SetChannelAvailability();
+// Re-creates CaptureData for 0..LastBuffer and applies ModelCode's row
+// (nullptr, and nothing applied, for a code the table does not know). The
+// main window follows in ApplyModelTable (core/mirrors.h).
+const ModelRow *ApplyModelRow();
+// ChannelAvailable and HalvingActive from ModelCode and RateCode; true when
+// HalvingActive changed, so that the views rebuild their rows
+// (SetChannelAvailability, core/mirrors.h).
+bool UpdateChannelAvailability();
 // Writes the generated start-up pattern into planes 0..9 of data set 0.
 void DemoPattern();
 // The number of data sets the machine's memory allows: LastBuffer 1, 3 or 9

@@ -7,19 +7,18 @@
 #include <memory>
 #include <vector>
 
-#include "app/velmar.h"
 #include "core/acquisition.h"
 #include "core/capture.h"
-#include "core/forms.h"
 #include "core/gxcalls.h"
 #include "core/rate.h"
 #include "core/settingsfile.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "views/redraw.h"
 #include "views/viewstate.h"
 
 namespace quintar {
+
+uint8_t LoadDataItem[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 namespace {
 
@@ -104,7 +103,7 @@ int32_t LoadItemPlane(int item, int rateCode)
     return item;
 }
 
-bool LoadDataFile(const std::string &path)
+bool ReadDataFile(const std::string &path)
 {
     // Nothing is touched unless the whole file fits the model and the
     // capture length: a wrong file would leave a data set of mixed captures.
@@ -114,10 +113,9 @@ bool LoadDataFile(const std::string &path)
         qsys::MessageBox(text.c_str(), "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
         return false;
     }
-    Velmar &main = DefaultForm<Velmar>();
     const int32_t d = ViewBuffer[CurView];
     for (int k = 0; k <= 9; ++k)
-        if (main.mnuLoaddata.Exists(k) && main.mnuLoaddata[k].Checked())
+        if (LoadDataItem[k] != 0)
             LoadPlane(path, LoadItemPlane(k, RateCode), d);
     if (FourBoardModel()) {
         // Boards 3 and 4, and whatever the items do not cover, from the
@@ -127,7 +125,6 @@ bool LoadDataFile(const std::string &path)
             LoadPlane(path, p, d);
     }
     BufferInfo[d][0] = CompanionTriggerOffset(path, d);
-    RedrawAllTimingViews();
     return true;
 }
 

@@ -15,6 +15,9 @@
 
 namespace quintar {
 
+// 1 while item k of "Load data &option" (mnuLoaddata) is checked.
+extern uint8_t LoadDataItem[10];
+
 // Writes data set `dataSet` to `path` (through a temporary file, so a failed
 // save keeps the file that was there). On failure a box names the file and
 // the result is false.
@@ -33,13 +36,14 @@ bool CheckDataFile(const std::string &path, std::string &why);
 // k for items 0 to 4; for items 5 to 9 (board 2) k, or k + 1 at rate code 0,
 // where board b's byte k lies in plane 6b + k.
 int32_t LoadItemPlane(int item, int rateCode);
-// Reads the planes that the checked mnuLoaddata items choose from `path`
+// Reads the planes that the checked mnuLoaddata items (LoadDataItem) choose from `path`
 // into the current view's data set, ViewBuffer(CurView), each plane from
 // the file block of the same number. On the four-board models every
 // further plane up to 23 is read as well, whatever the items say. The data
 // set then takes the trigger offset its companion settings file holds for
-// it, and the views are redrawn. A file that CheckDataFile refuses changes
-// nothing: a box names it and the reason, and the result is false.
-bool LoadDataFile(const std::string &path);
+// it. A file that CheckDataFile refuses changes nothing: a box names it and
+// the reason, and the result is false. LoadDataFile (core/datafile_forms.h)
+// redraws the views after it.
+bool ReadDataFile(const std::string &path);
 
 } // namespace quintar

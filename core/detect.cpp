@@ -1,13 +1,8 @@
 #include "core/detect.h"
 
 #include "core/capture.h"
-#include "core/forms.h"
 #include "core/hwcalls.h"
-#include "core/mdi_sdi.h"
 #include "core/state.h"
-#include "app/velmar.h"
-#include "dialogs/color.h"
-#include "platform/msgbox.h"
 #include "platform/sysinfo.h"
 
 namespace quintar {
@@ -84,55 +79,16 @@ uint8_t ModelFromBoardCode(uint8_t boardCode)
 
 void DetectWindowsVersion() { WindowsPlatform = WindowsPlatformName(ReadWindowsVersion()); }
 
-void DetectHardware()
+uint8_t FindBoards()
 {
-    const uint32_t platformId = ReadWindowsVersion();
-    for (;;) {
-        DetectWindowsVersion();
-        const uint8_t r = hw::FindBoard1(&HwPort[0], &HwRegAddr[0], &HwShadow[0], 0, &HwFoundFlag[0], 0,
-                                         WindowsPlatform, StateBlock.data());
-        BoardFound[0] = r;
-        ModelCode = ModelFromBoardCode(r);
-        BoardReturnCode = r;
-        TrigDelayOffset = 28;
-        const std::string message = DetectionMessage(platformId, StateBlock[1007], StateBlock[1008]);
-
-        Velmar &main = DefaultForm<Velmar>();
-        for (int i = 1; i <= 3; ++i)
-            main.mnuSaveTxtCh[i].setVisible(false);
-        // The windows that show board-dependent state are built afresh when
-        // next opened.
-        UnloadForm<Color>();
-
-        // The start-up dialog's model boxes: all offered in demo mode, the
-        // found model's box ticked (and hidden) otherwise.
-        MDI_SDI &dialog = DefaultForm<MDI_SDI>();
-        for (int i = 0; i < 5; ++i) {
-            dialog.Check1[i].setVisible(false);
-            dialog.Check1[i].setValue(0);
-        }
-        if (ModelCode == 0)
-            for (int i = 0; i < 5; ++i)
-                dialog.Check1[i].setVisible(true);
-        int box = -1;
-        switch (ModelCode) {
-        case 6: box = 0; break;
-        case 7: box = 1; break;
-        case 13: box = 2; break;
-        case 14: box = 3; break;
-        case 15: box = 4; break;
-        default: break;
-        }
-        if (box >= 0)
-            dialog.Check1[box].setValue(1);
-
-        if (r != 0) {
-            qsys::MessageBox(message.c_str(), "Reset Hardware", qsys::MB_OK);
-            return;
-        }
-        if (qsys::MessageBox(message.c_str(), "Reset Hardware", qsys::MB_RETRYCANCEL) != qsys::IDRETRY)
-            return;
-    }
+    DetectWindowsVersion();
+    const uint8_t r = hw::FindBoard1(&HwPort[0], &HwRegAddr[0], &HwShadow[0], 0, &HwFoundFlag[0], 0,
+                                     WindowsPlatform, StateBlock.data());
+    BoardFound[0] = r;
+    ModelCode = ModelFromBoardCode(r);
+    BoardReturnCode = r;
+    TrigDelayOffset = 28;
+    return r;
 }
 
 } // namespace quintar

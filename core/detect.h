@@ -1,6 +1,6 @@
 // Hardware detection and demo mode.
 //
-// DetectHardware asks the board access library for boards until one answers
+// DetectHardware (core/mirrors.h) asks the board access library for boards until one answers
 // (a "Reset Hardware" box with OK) or the user cancels the Retry/Cancel box,
 // which leaves ModelCode 0: demo mode, in which the start-up dialog offers
 // the models to simulate.
@@ -32,6 +32,9 @@ void DetectWindowsVersion();
 // The model code of a detection result: 11 is taken as 6 and 12 as 7.
 uint8_t ModelFromBoardCode(uint8_t boardCode);
 
-void DetectHardware();
+// One attempt: WindowsPlatform, then the board library's search, whose
+// result sets BoardFound(0), ModelCode and BoardReturnCode. The windows and
+// the "Reset Hardware" box follow in DetectHardware (core/mirrors.h).
+uint8_t FindBoards();
 
 } // namespace quintar

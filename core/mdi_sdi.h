@@ -1,19 +1,10 @@
-// The start-up dialog "MDI_SDI selection": window layout (one monitor with
-// child-window views, or several monitors with top-level views), the
-// machine's memory with the choice of more data sets, and in demo mode the
-// board model to simulate. OK applies the choices and signals the waiting
-// code; closing the dialog acts as OK.
+// State of the start-up dialog "MDI_SDI selection" (the form is
+// core/mdi_sdi_form.h): the layout chosen, the demo model, the dialog's
+// result, and the texts of its memory lines.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
-
-#include "toolkit/controlarray.h"
-#include "toolkit/controls.h"
-#include "toolkit/form.h"
 
 namespace quintar {
 
@@ -21,32 +12,19 @@ extern int32_t DemoModelChoice;      // index of the model box that changed last
 extern bool MdiMode;                 // true: one monitor, child-window views
 extern std::string StartDialogResult; // "OK" once OK ran
 
-class MDI_SDI : public tk::Form {
-public:
-    MDI_SDI();
-    ~MDI_SDI() override;
-
-    tk::ControlArray<tk::CheckBox> Check1;   // QM-A, QM-B, QM-F, QM-G, QM-H
-    std::unique_ptr<tk::CommandButton> Command1;           // "OK"
-    tk::ControlArray<tk::OptionButton> Option1;
-    std::unique_ptr<tk::Label> Label1, Label2, Label3, Label4;
-    std::unique_ptr<tk::CheckBox> Check2;
-
-    void Check1_Click(int index);
-    void Command1_Click();
-    void Form_Unload(int &cancel);
-};
-
 // The model code of a demo-model box index, 0 for any other index.
 uint8_t DemoModelCode(int32_t choice);
+// The box index of a model code (the inverse), -1 for a model without a box.
+int32_t DemoModelBox(uint8_t model);
 
 // Texts of the dialog's memory lines.
 std::string TotalMemoryText(uint64_t totalBytes);
 std::string FreeMemoryText(uint32_t loadPercent);
 std::string MoreDataSetsText(int32_t lastBuffer);
 
-// Runs while start-up waits for the dialog, once, after its texts are
-// written (tests answer the dialog here).
-extern std::function<void(MDI_SDI &)> StartDialogShownHook;
+// OK of the dialog: ModelCode from the demo choice when no board answered,
+// LastBuffer 1 when more data sets were not chosen (`moreDataSets` false),
+// the capture data and model row, StartDialogResult "OK".
+void AcceptStartDialog(bool moreDataSets);
 
 } // namespace quintar

@@ -1,15 +1,8 @@
 #include "core/memdepth.h"
 
-#include "app/velmar.h"
 #include "core/capture.h"
-#include "core/forms.h"
-#include "core/numtext.h"
 #include "core/rate.h"
 #include "core/state.h"
-#include "dialogs/form2.h"
-#include "views/form1.h"
-#include "views/readouts.h"
-#include "views/viewstate.h"
 
 namespace quintar {
 
@@ -27,45 +20,30 @@ bool ShortMemoryModel() { return ModelCode == 6 || ModelCode == 7; }
 
 } // namespace
 
-void RebuildMemoryDepthList()
+MemoryDepthList MemoryDepthChoices()
 {
-    Velmar &main = DefaultForm<Velmar>();
-    tk::ComboBox &list = DefaultForm<Form2>().Combo3[0];
-    int p = main.VScroll4->Value();
-    list.Clear();
     if (ShortMemoryModel()) {
-        if (RateCode == 3) {
-            list.AddItem("16k");
-            list.AddItem("64k");
-        } else {
-            list.AddItem("8k");
-            list.AddItem("32k");
-        }
-        main.VScroll4->setMax(1);
-    } else if (RateCode == 0) {
-        list.AddItem("32k");
-        list.AddItem("512k");
-        main.VScroll4->setMax(1);
-    } else {
-        list.AddItem("8k");
-        list.AddItem("128k");
-        list.AddItem("256k");
-        main.VScroll4->setMax(2);
+        if (RateCode == 3)
+            return {{"16k", "64k", nullptr}, 2};
+        return {{"8k", "32k", nullptr}, 2};
     }
-    if (list.ListCount() == 2 && p >= 2)
-        p = 1;
-    list.setListIndex(p);
-    main.VScroll4->setValue(p);
+    if (RateCode == 0)
+        return {{"32k", "512k", nullptr}, 2};
+    return {{"8k", "128k", "256k"}, 3};
 }
 
-void ApplyMemoryDepth()
+int32_t MemoryPositionIn(const MemoryDepthList &list, int32_t position)
 {
-    Velmar &main = DefaultForm<Velmar>();
+    return list.count == 2 && position >= 2 ? 1 : position;
+}
+
+MemoryDepthSteps SetMemoryDepth(int32_t position)
+{
     DepthUnit = 1024;
     DepthStep = 2;
-    int32_t scrollStep = 4;
-    const int32_t delayStep = 10240;
-    const int position = main.VScroll4->Value();
+    MemoryDepthSteps steps;
+    steps.scroll = 4;
+    steps.delay = 10240;
     const char *text = nullptr;
     int32_t k = 0;
     int32_t margin = 32;
@@ -73,22 +51,22 @@ void ApplyMemoryDepth()
         if (position == 0) {
             text = "8k", k = 8, margin = 32;
             Depth = 0, DepthIndex = 0, DepthCode = 8, DepthStep = 2;
-            scrollStep *= 2;
+            steps.scroll *= 2;
         } else {
             text = "256k", k = 256, margin = 32;
             Depth = 3, DepthIndex = 3, DepthCode = 12, DepthStep = 64;
-            scrollStep *= 128;
+            steps.scroll *= 128;
         }
     } else if (position == 1) {
         // The length follows the model family, so that it always agrees
-        // with the list RebuildMemoryDepthList offers (models 8 to 10 have
-        // the long memory while they use rate list 0).
+        // with the list MemoryDepthChoices offers (models 8 to 10 have the
+        // long memory while they use rate list 0).
         if (ShortMemoryModel()) {
             text = "32k", k = 32, margin = 32;
-            scrollStep *= 32;
+            steps.scroll *= 32;
         } else {
             text = "128k", k = 128, margin = 32;
-            scrollStep *= 128;
+            steps.scroll *= 128;
         }
         Depth = 1, DepthIndex = 1, DepthCode = 11, DepthStep = 64;
     }
@@ -101,60 +79,17 @@ void ApplyMemoryDepth()
     if (ShortMemoryModel() && RateCode == 3 && position == 1)
         text = "64k", k = 64, margin = 128;
     if (text) {
-        main.Text4->setText(text);
         ABuflen = DepthUnit * k;
         LastCursorPos = ABuflen - margin;
     }
-
-    // The shown views: positions beyond the new length go back to the
-    // start; the scroll bars take the new range.
-    const int32_t saved = CurView;
-    const int32_t barMax = LastCursorPos - 1;
-    for (int v = 0; v <= LastBuffer && v < kViews; ++v) {
-        if (!main.munTiming[v].Checked() || !TimingViews[v])
-            continue;
-        CurView = v;
-        form1 &w = *TimingViews[v];
-        static const int32_t kReset[4] = {30, 90, 60, 0};
-        for (int c = 0; c < 4; ++c) {
-            if (ViewPos[v][c] > LastCursorPos)
-                ViewPos[v][c] = kReset[c];
-            // A position on LastCursorPos itself takes the bar's last value,
-            // so that position, label and bar agree.
-            if (ViewPos[v][c] > barMax)
-                ViewPos[v][c] = barMax;
-        }
-        tk::ScrollBar *bars[4] = {w.HScroll3.get(), w.HScroll5.get(), w.HScroll6.get(), w.HScroll1.get()};
-        for (int c = 0; c < 4; ++c) {
-            // A bar beyond the new range gets its position first: a bar
-            // pulled to its end would run its change handler, which would
-            // take the end for the position.
-            if (bars[c]->Value() > barMax)
-                bars[c]->setValue(ViewPos[v][c]);
-        }
-        for (tk::ScrollBar *s : {w.HScroll1.get(), w.HScroll3.get(), w.HScroll5.get(), w.HScroll6.get()}) {
-            s->setMax(barMax);
-            s->setLargeChange(scrollStep);
-        }
-        w.HScroll7->setLargeChange(delayStep);
-        w.HScroll7->setMin((DepthStep + 100) * TrigDelayScale);
-        w.Label6->setCaption(CStr(static_cast<long long>(ViewPos[v][0])));
-        w.Label7->setCaption(CStr(static_cast<long long>(ViewPos[v][1])));
-        w.Label8->setCaption(CStr(static_cast<long long>(ViewPos[v][2])));
-        w.HScroll3->setValue(ViewPos[v][0]);
-        w.HScroll5->setValue(ViewPos[v][1]);
-        w.HScroll6->setValue(ViewPos[v][2]);
-        w.HScroll1->setValue(ViewPos[v][3]);
-    }
-    CurView = saved;
-    UpdateCursorReadouts();
+    steps.text = text;
+    return steps;
 }
 
-void ShowCaptureMode()
+const char *CaptureModeText()
 {
     static const char *const kModes[3] = {"Single", "Normal", "Auto"};
-    if (CaptureMode <= 2)
-        DefaultForm<Velmar>().Text3->setText(kModes[CaptureMode]);
+    return CaptureMode <= 2 ? kModes[CaptureMode] : nullptr;
 }
 
 } // namespace quintar

@@ -21,16 +21,29 @@ extern uint8_t DepthCode;       // highest zoom index at this depth: 8, 11 or 12
 extern int32_t DepthStep;       // 2 at position 0, 64 at 1 and 2
 extern int32_t DepthUnit;       // 1024, the samples of one "k"
 
-// Rebuilds the Parameters window's memory list Combo3(0) for ModelCode and
-// RateCode, sets VScroll4's range, and puts the memory position back into
-// the list (its click handler runs unless BusyFill is 33) and into
-// VScroll4; a position the shorter list lacks becomes 1. Used after every
-// rate change and when loaded settings are applied.
-void RebuildMemoryDepthList();
-// ABuflen, LastCursorPos and the depth values from VScroll4's position;
-// the shown views' cursors, scroll ranges and labels follow.
-void ApplyMemoryDepth();
-// Text3 := "Single", "Normal" or "Auto" by CaptureMode.
-void ShowCaptureMode();
+// The entries of the Parameters window's memory list Combo3(0) for ModelCode
+// and RateCode; VScroll4's range is 0 to count - 1.
+struct MemoryDepthList {
+    const char *items[3];
+    int32_t count;
+};
+MemoryDepthList MemoryDepthChoices();
+// A memory position as the list keeps it: a position the shorter list
+// lacks becomes 1.
+int32_t MemoryPositionIn(const MemoryDepthList &list, int32_t position);
+
+// What the views' scroll bars take at a depth.
+struct MemoryDepthSteps {
+    const char *text = nullptr;   // the panel text (Text4), nullptr: unchanged
+    int32_t scroll = 0;           // LargeChange of the screen and cursor bars
+    int32_t delay = 0;            // LargeChange of the trigger-delay bar
+};
+// ABuflen, LastCursorPos and the depth values from a memory position
+// (VScroll4's value); the views follow in ApplyMemoryDepth (core/mirrors.h).
+MemoryDepthSteps SetMemoryDepth(int32_t position);
+
+// The panel text of CaptureMode: "Single", "Normal" or "Auto"; nullptr for
+// any other value.
+const char *CaptureModeText();
 
 } // namespace quintar

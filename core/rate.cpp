@@ -2,14 +2,8 @@
 
 #include <algorithm>
 
-#include "app/velmar.h"
 #include "core/capture.h"
-#include "core/forms.h"
-#include "core/memdepth.h"
 #include "core/numtext.h"
-#include "core/state.h"
-#include "core/trigword.h"
-#include "dialogs/form2.h"
 
 namespace quintar {
 
@@ -70,54 +64,34 @@ std::array<bool, 20> TriggerWordBoxesShown()
     return shown;
 }
 
-void ApplySampleRate()
+bool SelectSampleRate(int32_t position)
 {
-    Velmar &main = DefaultForm<Velmar>();
-    Form2 &params = DefaultForm<Form2>();
-    tk::ComboBox &rates = params.Combo1[RateList == 1 ? 1 : 0];
+    // A position beyond the last entry of the list in use (the scroll range
+    // of another list) takes the last entry.
+    const RateEntry *list = RateList == 1 ? kRateList1 : kRateList0;
+    const int32_t count = RateList == 1 ? kRateList1Count : kRateList0Count;
+    int32_t p = position;
+    if (p < 0)
+        p = 0;
+    if (p > count - 1)
+        p = std::max(0, count - 1);
+    RatePos = static_cast<uint8_t>(p);
+    const uint8_t code = list[RatePos].code;
+    if (code == RateCode)
+        return false;
+    RateCode = code;
+    return true;
+}
 
-    // The position indexes the list in use; a position beyond its last entry
-    // (the scroll range of another list) takes the last entry.
-    LoopIndex = main.VScroll5->Value();
-    if (LoopIndex < 0)
-        LoopIndex = 0;
-    if (LoopIndex > rates.ListCount() - 1)
-        LoopIndex = std::max(0, rates.ListCount() - 1);
-    RatePos = static_cast<uint8_t>(LoopIndex);
-    const uint8_t code = static_cast<uint8_t>(rates.ItemData(RatePos));
-    if (code != RateCode) {
-        RateCode = code;
-        SetChannelAvailability();
-    }
-
-    RebuildMemoryDepthList();
-
+const char *SetSamplePeriod()
+{
     const char *text = nullptr;
     double period = 0;
-    if (RateTableRow(RateCode, &text, &period)) {
-        SamplePeriod = period;
-        SamplePeriodPs = period * (RateCode <= 10 ? 1e3 : RateCode <= 24 ? 1e6 : 1e9);
-        main.Text5->setText(text);
-    }
-
-    // Trigger-word boxes of board 1: the panel never shows more than three.
-    const std::array<bool, 20> shown = TriggerWordBoxesShown();
-    for (int k = 0; k < 5; ++k) {
-        main.Text6[k].setVisible(false);
-        params.Text2[k].setVisible(false);
-    }
-    for (int k = 0; k < 5; ++k)
-        if (shown[k]) {
-            main.Text6[k].setVisible(true);
-            params.Text2[k].setVisible(true);
-        }
-    main.Text6[3].setVisible(false);
-    main.Text6[4].setVisible(false);
-    // The trigger dialog, while it is shown, shows its twenty boxes by the
-    // same rule (TriggerWordBoxesShown).
-
-    ApplyMemoryDepth();
-    BuildTriggerWordTable();
+    if (!RateTableRow(RateCode, &text, &period))
+        return nullptr;
+    SamplePeriod = period;
+    SamplePeriodPs = period * (RateCode <= 10 ? 1e3 : RateCode <= 24 ? 1e6 : 1e9);
+    return text;
 }
 
 // ---------------------------------------------------------------- texts

@@ -29,11 +29,14 @@ extern const RateEntry kRateList1[kRateList1Count];
 // code; false for a code without a row (12, 14, 16, 18, 20, above 33).
 bool RateTableRow(int code, const char **panelText, double *period);
 
-// The rate code from VScroll5 and the list in use, and everything that
-// depends on it: channel availability (when the code changed), the memory
-// list, the period, the panel text, the trigger-word boxes, the memory depth
-// and the trigger word table.
-void ApplySampleRate();
+// The rate at a position of the rate scroll bar (VScroll5): RatePos, the
+// entry of the list in use (a position beyond its last entry takes the last
+// entry), and RateCode from it. True when RateCode changed; the channel
+// availability then follows (ApplySampleRate, core/mirrors.h).
+bool SelectSampleRate(int32_t position);
+// SamplePeriod and SamplePeriodPs from RateCode; the panel text of the rate,
+// or nullptr (nothing changed) for a code without a row.
+const char *SetSamplePeriod();
 
 // Trigger-word boxes shown at the current channel availability: box k
 // stands for channels 8k+7..8k and is shown when channel 8k (up to LastRow)

@@ -1,19 +1,11 @@
-// The settings file: one value a line, in one fixed order
-// (core/settingsfile.h holds the format).
-//
-// SaveSettings collects the record from the shared variables, controls and
-// menu check marks and writes it through a temporary file, so a failed save
-// keeps the previous file. LoadSettings reads and checks the whole file
-// before it changes anything; a damaged file is refused with a message
-// naming the file and its first bad line.
+// The settings file's paths and header flags (core/settingsfile.h holds the
+// format, core/settings_forms.h the commands that save and load it).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace quintar {
-
-struct SettingsRecord;
 
 extern uint8_t AutoSaveSetting;     // 1 while "&Auto Save Setting" is checked
 extern uint8_t AutoLoadSetting;     // only saved and loaded
@@ -25,22 +17,5 @@ extern std::string ProductName;     // "Quintar": base name of the default setti
 // The default settings file written at exit: StartDir joined with
 // ProductName + ".ini".
 std::string DefaultSettingsPath();
-
-// Writes every setting to `path`, replacing the file. A failure (no room,
-// no permission, a missing folder) shows a message; the previous file is
-// left as it was.
-void SaveSettings(const std::string &path);
-// Reads the settings at `path`; a missing file changes nothing. A file of
-// another product shows "Model or Version not match!!"; the bare name
-// "Quintar.ini" written with "&Auto Save Setting" off gives only its first
-// three lines. Otherwise the whole file is applied, then the views
-// (ApplySettingsToViews), and ReArm is set.
-void LoadSettings(const std::string &path);
-
-// The record SaveSettings writes, taken from the program as it stands.
-void CollectSettings(SettingsRecord &record);
-// Applies a complete record in the file's order, running the handlers of the
-// controls it writes, then ApplySettingsToViews; sets ReArm.
-void ApplySettings(const SettingsRecord &record);
 
 } // namespace quintar

@@ -1,7 +1,5 @@
-// Start-up and shut-down of the program. Start-up is the main window's load
-// event (Velmar::MDIForm_Load); closing the main window (Velmar::
-// MDIForm_Unload) or "E&xit" (Velmar::fileexit_Click) writes the default
-// settings file into the start folder and ends the program at once.
+// The end of the program and the first start values of the shared settings
+// (core/startup_forms.h holds start-up and shut-down, which use them).
 #pragma once
 
 #include <functional>

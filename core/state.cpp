@@ -7,7 +7,6 @@ namespace quintar {
 uint8_t BusyFill = 0;
 uint8_t ReArm = 0;
 uint8_t StopRequest = 0;
-int32_t LoopIndex = 0;
 
 HeapBlock<kStateBlockBytes> StateBlock;
 int32_t HardwareRecord[2049] = {};
@@ -37,6 +36,7 @@ int32_t TrigPos[10] = {};
 int32_t AutoDataSet = 0;
 int32_t SaveCounter = 0;
 int32_t SaveLimit = 0;
+int32_t SaveAfterItem = -1;
 
 int32_t Edition = 0;
 int32_t ColorBoard = 0;

@@ -28,7 +28,6 @@ private:
 extern uint8_t BusyFill;      // 33 while code fills controls (44 in the channel dialog)
 extern uint8_t ReArm;         // 1 after an acquisition parameter changed
 extern uint8_t StopRequest;   // 1 after "stop" or "&Reset"
-extern int32_t LoopIndex;     // the module-wide loop counter
 
 // ---------------------------------------------------------------- library buffers
 
@@ -65,6 +64,7 @@ extern int32_t TrigPos[10];          // trigger position per data set
 extern int32_t AutoDataSet;
 extern int32_t SaveCounter;
 extern int32_t SaveLimit;
+extern int32_t SaveAfterItem;        // the checked "Save Data after capture" item (menutime) 0..3, -1 none
 
 // ---------------------------------------------------------------- start values of other windows
 

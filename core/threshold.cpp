@@ -1,10 +1,7 @@
 #include "core/threshold.h"
 
-#include "app/velmar.h"
-#include "core/forms.h"
 #include "core/numtext.h"
 #include "core/state.h"
-#include "dialogs/form2.h"
 
 namespace quintar {
 
@@ -27,33 +24,12 @@ std::string ThresholdVoltageText(int position, double zero, double scale)
     return negative ? "-" + magnitude : magnitude;
 }
 
-void InitThresholdScroll() { DefaultForm<Form2>().VScroll2[0].setValue(ThresholdPos[0]); }
-
-void ShowThresholdVoltage(int g)
+void SetThresholdScale(int g)
 {
-    if (g < 0 || g > 2)
-        return;
-    Form2 &params = DefaultForm<Form2>();
-    Velmar &main = DefaultForm<Velmar>();
-    // A range change that moves a bar runs its change handler, which may
-    // come back here; the working values are therefore set afresh below.
     const LevelScale group = LevelScaleFor(PodMode[2 * g]);
-    tk::ScrollBar &bar = params.VScroll2[g];
-    bar.setMax(group.max);
-    bar.setMin(group.min);
-    // The board mode dialog gives its level bar g the same range
-    // (LevelScaleFor) when it shows the levels.
-    const LevelScale lane0 = LevelScaleFor(PodMode[0]);
-    main.VScroll1->setMax(lane0.max);
-    main.VScroll1->setMin(lane0.min);
-
     ThresholdOffset = group.zero;
     VoltScale = group.step;
     VoltDivisor = 1000;
-    const std::string text = ThresholdVoltageText(params.VScroll2[g].Value(), ThresholdOffset, VoltScale);
-    params.Label1[g].setCaption(text);
-    if (g == 0)
-        main.Text1->setText(text);
 }
 
 void SetVoltageScale(int channel)

@@ -28,12 +28,10 @@ LevelScale LevelScaleFor(uint8_t laneMode);
 // below 999.9 mV, else "V", the number in "###.##" ("1.5V", "-50.mV").
 std::string ThresholdVoltageText(int position, double zero, double scale);
 
-// Form2.VScroll2(0) := ThresholdPos(0).
-void InitThresholdScroll();
-// Ranges and voltage text of group g (0..2) of board 1: the Parameters
-// window's level bar and label, and for group 0 the panel's VScroll1 range
-// and Text1.
-void ShowThresholdVoltage(int g);
+// The working scale of group g (0..2) of board 1: ThresholdOffset,
+// VoltScale and VoltDivisor by the mode of the group's first lane. The
+// controls follow in ShowThresholdVoltage (core/mirrors.h).
+void SetThresholdScale(int g);
 // VoltScale for a channel (0..50) of the spreadsheet transfer.
 void SetVoltageScale(int channel);
 

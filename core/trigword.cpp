@@ -2,9 +2,7 @@
 
 #include <cstddef>
 
-#include "app/velmar.h"
 #include "core/capture.h"
-#include "core/forms.h"
 
 namespace quintar {
 
@@ -42,10 +40,6 @@ void BuildTriggerWordTable()
         }
 }
 
-void ShowTriggerEdge()
-{
-    TriggerEdgeText = TrigSlop[0] == 1 ? "True" : "False";
-    DefaultForm<Velmar>().Text2->setText(TriggerEdgeText);
-}
+void SetTriggerEdgeText() { TriggerEdgeText = TrigSlop[0] == 1 ? "True" : "False"; }
 
 } // namespace quintar

@@ -19,6 +19,8 @@ extern uint8_t TriggerLogic;          // 0 AND, 1 OR
 extern std::string TriggerEdgeText;
 
 void BuildTriggerWordTable();
-void ShowTriggerEdge();
+// TriggerEdgeText from TrigSlop(0): "True" or "False". The panel follows in
+// ShowTriggerEdge (core/mirrors.h).
+void SetTriggerEdgeText();
 
 } // namespace quintar

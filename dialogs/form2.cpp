@@ -13,6 +13,7 @@
 #include "views/readouts.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
+#include "core/mirrors.h"
 
 namespace quintar {
 
@@ -132,7 +133,7 @@ void Form2::Combo3_Click(int index)
     ApplyMemoryDepth();
     Velmar &main = DefaultForm<Velmar>();
     for (int v = 0; v <= LastBuffer && v < kViewSlots; ++v)
-        if (main.munTiming[v].Checked() && TimingViews[v] && TimingViews[v]->Combo2->ListIndex() > DepthCode)
+        if (TimingShown[v] != 0 && TimingViews[v] && TimingViews[v]->Combo2->ListIndex() > DepthCode)
             TimingViews[v]->Combo2->setListIndex(DepthCode);
     RedrawAllTimingViews();
     OutputReload[0] = 1;
@@ -164,7 +165,7 @@ void Form2::Combo6_Click()
     if (TrigDelayOn == 1)
         ApplyMemoryDepth();
     for (int v = 0; v <= LastBuffer && v < kViewSlots; ++v) {
-        if (!main.munTiming[v].Checked() || !TimingViews[v])
+        if (TimingShown[v] == 0 || !TimingViews[v])
             continue;
         form1 &w = *TimingViews[v];
         if (TrigDelayOn == 1) {

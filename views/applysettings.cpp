@@ -22,6 +22,7 @@
 #include "views/readouts.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
+#include "core/mirrors.h"
 
 namespace quintar {
 
@@ -92,7 +93,7 @@ void ApplySettingsToViews()
     main.mnuAutoSaveSetting->setChecked(AutoSaveSetting != 0);
 
     for (int v = 0; v <= LastBuffer && v < kViews; ++v) {
-        if (!main.munTiming[v].Checked() || !TimingViews[v])
+        if (TimingShown[v] == 0 || !TimingViews[v])
             continue;
         BusyFill = 33;
         ApplyViewPositions(v, *TimingViews[v]);

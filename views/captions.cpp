@@ -21,7 +21,7 @@ void SetParameterCaptions()
     f.Label6->setCaption("Delay");
     f.Label2->setCaption("Memory");
     Velmar &main = DefaultForm<Velmar>();
-    const bool mapped = main.data2timing->Checked() || main.data2timingbyauto->Checked();
+    const bool mapped = Data2Timing != 0 || Data2TimingByAuto != 0;
     const int32_t last = std::min(LastBuffer, kViews - 1);
     for (int32_t i = 0; i <= last; ++i) {
         if (mapped) {

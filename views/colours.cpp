@@ -62,16 +62,16 @@ void ApplyViewColours()
             BackIfLoaded(p.Label1, i, background);
         for (int i = 0; i < 5; ++i)
             BackIfLoaded(p.Text2, i, tk::vbBlack);
-        for (LoopIndex = 0; LoopIndex < 48; ++LoopIndex) {
-            w.LabelV1[LoopIndex].setBackColor(picture);
-            w.LabelV2[LoopIndex].setBackColor(picture);
-            w.LabelTrig[LoopIndex].setBackColor(picture);
+        for (int i = 0; i < 48; ++i) {
+            w.LabelV1[i].setBackColor(picture);
+            w.LabelV2[i].setBackColor(picture);
+            w.LabelTrig[i].setBackColor(picture);
         }
         for (tk::ComboBox *c : {p.Combo4.get(), p.Combo6.get(), p.Combo7.get(), p.Combo5.get(), p.Combo2.get()})
             c->setBackColor(background);
-        for (LoopIndex = 0; LoopIndex < 48; ++LoopIndex) {
-            w.Text1[LoopIndex].setBackColor(picture);
-            w.Text1[LoopIndex].setForeColor(Entry(6 + LoopIndex));
+        for (int i = 0; i < 48; ++i) {
+            w.Text1[i].setBackColor(picture);
+            w.Text1[i].setForeColor(Entry(6 + i));
         }
         w.Label1->setForeColor(Entry(1));
         w.Label6->setForeColor(Entry(1));
@@ -82,10 +82,10 @@ void ApplyViewColours()
         w.Line2->setBorderColor(Entry(1));
         w.Line3->setBorderColor(Entry(2));
         w.Line4->setBorderColor(Entry(3));
-        for (LoopIndex = 0; LoopIndex < 48; ++LoopIndex) {
-            w.LabelV1[LoopIndex].setForeColor(w.Label1->ForeColor());
-            w.LabelV2[LoopIndex].setForeColor(w.Label2->ForeColor());
-            w.LabelTrig[LoopIndex].setForeColor(w.Label3->ForeColor());
+        for (int i = 0; i < 48; ++i) {
+            w.LabelV1[i].setForeColor(w.Label1->ForeColor());
+            w.LabelV2[i].setForeColor(w.Label2->ForeColor());
+            w.LabelTrig[i].setForeColor(w.Label3->ForeColor());
         }
         w.Picture1->setBackColor(picture);
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "views/rows.h"
+
 namespace quintar {
 
 // The widest row DrawLa draws, in pixels.
@@ -27,30 +29,5 @@ void RefreshTimingView();
 // its cursor values (UpdateCursorValues). RowY ends 18 pixels below the last
 // row, where the listing starts and the cursor lines end.
 void DrawTimingView();
-
-// Row r of view v takes a place in the picture and the row column: a group
-// row, or a channel row whose channel is available, and not hidden.
-bool RowShown(int32_t v, int32_t r);
-// The plane that holds channel n: n div 8, and at rate code 0 (six planes
-// per board) plus n div 40 for channels 0 to 159.
-int32_t ChannelPlane(int32_t n, int32_t rateCode);
-
-// One row of a draw: what DrawLa is given for it.
-struct TimingRow {
-    int32_t row;    // display row
-    int32_t plane;  // plane of the channel; 0 for a group row
-    int32_t bit;    // bit of the channel in its plane; 0 for a group row
-    int32_t top;    // top of the row in the picture
-};
-// The rows of view v from `first` to first + span (at most LastRow) that a
-// draw shows, in order, stacked from -5 down by 4 x height code + 18 pixels.
-std::vector<TimingRow> TimingRows(int32_t v, int32_t first, int32_t span);
-
-// Text columns of the state listing of view v: column c starts at
-// positions[c] (positions[0] is 17); a hidden column takes no room, a binary
-// group of more than 9 bits takes its bits + 6 columns, any other 12.
-void StateColumnPositions(int32_t v, int32_t positions[17]);
-// The listing text of group g on line m, from the last statedraw.
-std::string StateListingText(int32_t g, int32_t m);
 
 } // namespace quintar

@@ -7,6 +7,8 @@
 
 namespace quintar {
 
+form1 *TimingViews[kViewSlots] = {};
+
 namespace {
 
 constexpr uint32_t kRowColors[44] = {
@@ -97,7 +99,7 @@ form1::form1(tk::MdiForm *mdiParent, const ViewWindowKind &kind)
     for (tk::ScrollBar *s : {HScroll1.get(), HScroll3.get(), HScroll5.get(), HScroll6.get()})
         s->setMax(kDesignPositionMax);
     HScroll7 = MakeForms(*this, 1695, 90, "Trigger Delay Scroll(tolerance 20 clock)");
-    HScroll7->setMax(16777216);
+    HScroll7->setMax(TrigDelayMax);
     HScroll7->setMin(512);
     HScroll7->setSmallChange(512);
     HScroll7->setLargeChange(2048);
@@ -187,7 +189,7 @@ void form1::Form_Unload(int &)
     const int v = static_cast<int>(Val(Tag));
     Velmar *main = LoadedForm<Velmar>();
     if (main && v >= 0 && v < 10)
-        main->munTiming[v].setChecked(false);
+        main->SetTimingShown(v, false);
     CurView = 0;
 }
 

@@ -25,6 +25,7 @@
 #include "toolkit/lists.h"
 #include "toolkit/picturebox.h"
 #include "toolkit/scrollbar.h"
+#include "views/viewstate.h"
 
 namespace quintar {
 
@@ -133,6 +134,10 @@ class sdiform1 : public form1 {
 public:
     sdiform1() : form1(nullptr, kTopLevelViewKind) {}
 };
+
+// The view windows; element v is the window of view v (child or top-level).
+// Created at start-up and kept until the process ends.
+extern form1 *TimingViews[kViewSlots];
 
 // Design maximum of the screen and cursor scroll bars: the last position of
 // the 8k depth (8192 - 32 - 1).

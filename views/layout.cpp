@@ -93,7 +93,7 @@ void ShowTimingViews(int32_t &view)
     const int32_t last = std::min(LastBuffer, kViews - 1);
     for (view = 0; view <= last; ++view) {
         const int v = view;
-        if (!main.munTiming[v].Checked() || !TimingViews[v])
+        if (TimingShown[v] == 0 || !TimingViews[v])
             continue;
         form1 &w = *TimingViews[v];
         w.Tag = Number(v);

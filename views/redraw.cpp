@@ -12,12 +12,6 @@
 
 namespace quintar {
 
-bool TimingChecked(int32_t v)
-{
-    Velmar *main = LoadedForm<Velmar>();
-    return main && v >= 0 && v < kViews && main->munTiming.Exists(v) && main->munTiming[v].Checked();
-}
-
 void RedrawAllTimingViews()
 {
     BusyFill = 33;
@@ -32,27 +26,12 @@ void RedrawAllTimingViews()
     BusyFill = 0;
 }
 
-void AssignDataSetsAuto()
-{
-    Velmar *main = LoadedForm<Velmar>();
-    if (!main || !main->data2timingbyauto->Checked())
-        return;
-    const int32_t last = std::min(LastBuffer, kViewSlots - 1);
-    int32_t c = AutoDataSet >= last ? -1 : AutoDataSet;
-    for (int32_t v = 0; v <= last; ++v) {
-        ViewBuffer[v] = c + 1;
-        ++c;
-        if (c >= last)
-            c = -1;
-    }
-}
-
 void SyncTriggerAllViews()
 {
     BusyFill = 33;
     Velmar *main = LoadedForm<Velmar>();
     form1 *current = CurView >= 0 && CurView < kViewSlots ? TimingViews[CurView] : nullptr;
-    if (main && current && !main->data2timing->Checked()) {
+    if (main && current && Data2Timing == 0) {
         const bool delay = TrigDelayOn != 0;
         const int k = delay ? 7 : 2;
         const int32_t value = (delay ? current->HScroll7 : current->HScroll6)->Value();

@@ -9,21 +9,15 @@
 #include "views/captions.h"
 #include "views/colours.h"
 #include "views/drawdriver.h"
+#include "views/viewstate.h"
 #include "views/zoom.h"
 
 namespace quintar {
-
-// True while view v's Timing menu item is checked (the view is shown).
-bool TimingChecked(int32_t v);
 
 // Redraws every view whose Timing menu item is checked, in view order, each
 // with CurView set to it; CurView gets its value back and BusyFill ends at 0,
 // whatever it was before. Views whose item is unchecked are skipped.
 void RedrawAllTimingViews();
-// While "Data1-10 to timing by &auto" is checked: view v shows data set
-// (AutoDataSet + 1 + v) mod (LastBuffer + 1), or v when AutoDataSet is above
-// LastBuffer. AutoDataSet keeps its value; nothing is redrawn.
-void AssignDataSetsAuto();
 // Unless "Data1-10 to timing by &point" is checked, copies view CurView's
 // trigger cursor (HScroll6, Label8, kind 2), or with the trigger delay on its
 // trigger delay (HScroll7, Label8, kind 7), to every shown view. The scroll

@@ -8,17 +8,11 @@
 
 namespace quintar {
 
-class form1;
-
 inline constexpr int kViewSlots = 20;   // TimingViews(0 To 19)
 inline constexpr int kViews = 10;       // views 0..9 of the per-view tables
 inline constexpr int kRows = 168;       // display rows 0..167 of a view
 
-// The view windows; element v is the window of view v (child or top-level).
-// Created at start-up and kept until the process ends.
-extern form1 *TimingViews[kViewSlots];
 extern int32_t CurView;                 // the view an event works on
-extern int32_t ViewLoopIndex;           // loop counter of the view loops
 
 extern int32_t ViewBuffer[kViewSlots];  // data set shown by each view
 // Per view: 0 cursor A, 1 cursor B, 2 cursor T, 3 first shown sample,
@@ -30,6 +24,29 @@ extern float PixelsPerSample[kViewSlots];
 extern uint8_t ZoomAnchor[kViewSlots];      // 0 A, 1 B, 2 T, 3 screen, 4 cursors into the window
 extern std::string ViewShown[kViewSlots];   // "True"/"False": the view's Timing menu check
 extern double LastDataTime[kViewSlots];
+// Menu choices the views and the acquisition loop read (the Timing menu's
+// check marks mirror them): 1 while "Data1-n to timing by &point"
+// (data2timing) or "Data1-n to timing by &auto" (data2timingbyauto) is checked.
+extern uint8_t Data2Timing;
+extern uint8_t Data2TimingByAuto;
+// 1 while view v's Timing menu item (munTiming) is checked: the view is shown.
+extern uint8_t TimingShown[kViews];
+
+// The thirteen entries of a view window's zoom list ("Magnify 50" to
+// "Magnify 1/200"), whose index ViewZoom keeps.
+inline constexpr int kZoomEntries = 13;
+// Samples per pixel of each zoom index: the step that turns a distance in
+// pixels into samples (the cursor labels and the anchors use it).
+inline constexpr double kZoomSamplesPerPixel[kZoomEntries] = {1.0 / 50, 1.0 / 20, 1.0 / 10, 1.0 / 5, 1.0 / 2,
+                                                              1,        2,        5,        10,      20,
+                                                              50,       100,      200};
+// Samples per pixel of a zoom list index; 0 for an index outside the list.
+double ZoomSamplesPerPixel(int index);
+
+// True while view v's Timing menu item is checked (the view is shown).
+bool TimingChecked(int32_t v);
+// Max of every view's trigger-delay bar (HScroll7).
+extern int32_t TrigDelayMax;
 // Per data set: element 0 the trigger offset added when drawing, 3 a pixel shift.
 extern int32_t BufferInfo[kViews][4];
 // Per view: a second offset that is only saved and loaded with the settings.
@@ -58,5 +75,16 @@ extern uint8_t VbarArg[1];      // passed through to GetVbarData
 extern uint8_t StateValue[20][30][4];   // value bytes, least significant first
 extern uint8_t StateBits[20][30][32];   // '1'/'0' per member bit
 extern int32_t StateSymbol[20][30];     // mnemonic entry, 1000 for none
+
+// The positions view v starts with: cursors A, B and T at 80, 560 and 320,
+// the first sample and the first row 0, a span of 47 rows, zoom index 5
+// anchored at cursor T. Start-up gives them to every view.
+void SetStartViewPositions(int32_t v);
+
+// While "Data1-10 to timing by &auto" is checked (Data2TimingByAuto): view v
+// shows data set (AutoDataSet + 1 + v) mod (LastBuffer + 1), or v when
+// AutoDataSet is above LastBuffer. AutoDataSet keeps its value; nothing is
+// redrawn.
+void AssignDataSetsAuto();
 
 } // namespace quintar

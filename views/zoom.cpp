@@ -18,11 +18,6 @@ form1 *CurrentWindow()
 
 } // namespace
 
-double ZoomSamplesPerPixel(int index)
-{
-    return index >= 0 && index < kZoomEntries ? kZoomSamplesPerPixel[index] : 0.0;
-}
-
 void ShowZoomAnchor(form1 &w, uint8_t anchor)
 {
     w.Combo1->setListIndex(anchor < w.Combo1->ListCount() ? anchor : -1);

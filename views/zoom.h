@@ -6,16 +6,12 @@
 
 #include <cstdint>
 
+#include "views/viewstate.h"
+
 namespace quintar {
 
-inline constexpr int kZoomEntries = 13;
-// Samples per pixel of each zoom index: the step that turns a distance in
-// pixels into samples (the cursor labels and the anchors use it).
-inline constexpr double kZoomSamplesPerPixel[kZoomEntries] = {1.0 / 50, 1.0 / 20, 1.0 / 10, 1.0 / 5, 1.0 / 2,
-                                                              1,        2,        5,        10,      20,
-                                                              50,       100,      200};
-// Samples per pixel of a zoom list index; 0 for an index outside the list.
-double ZoomSamplesPerPixel(int index);
+// The zoom table (kZoomSamplesPerPixel, ZoomSamplesPerPixel) is view state:
+// views/viewstate.h.
 
 class form1;
 

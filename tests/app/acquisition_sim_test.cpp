@@ -34,6 +34,9 @@
 #include "sim/sim.h"
 #include "toolkit/base.h"
 #include "views/viewstate.h"
+#include "core/mdi_sdi_form.h"
+#include "app/acquisition_services.h"
+#include "core/datafile_forms.h"
 
 using namespace quintar;
 
@@ -139,6 +142,7 @@ TEST_F(AcquisitionWithBoards, SingleCapturesThePlantedSignalAtTheTrigger)
     EXPECT_EQ(main->Text21->Text(), "Completed");
     EXPECT_EQ(main->Text22->Text(), "1");
     EXPECT_FALSE(main->GoButtonPressed());
+    EXPECT_TRUE(main->Toolbar1[1].Visible());
     EXPECT_EQ(Boards().arms, 1u);
     EXPECT_FALSE(Boards().forced);
     for (int n : {0, 100, kPretrigger - 1, kPretrigger, 4000, 8191}) {

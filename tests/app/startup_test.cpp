@@ -29,6 +29,8 @@
 #include "toolkit/base.h"
 #include "views/form1.h"
 #include "views/viewstate.h"
+#include "core/mdi_sdi_form.h"
+#include "dialogs/color_form.h"
 
 using namespace quintar;
 

@@ -1,7 +1,7 @@
-// The acquisition loop stepped by hand: a scripted board library, the test
-// clock for the auto-trigger timer, and recorded view and file services.
-// The main window exists (not started) for the status and count boxes, the
-// "go" button and the menu check marks the loop reads.
+// The acquisition loop stepped by hand, with no window: a scripted board
+// library, the test clock for the auto-trigger timer, and recorded services
+// for the status and count boxes, the "go" button, the save choice's marks,
+// the views and the files. The menu choices are their state variables.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,20 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/velmar.h"
 #include "core/acquisition.h"
 #include "core/capture.h"
-#include "core/forms.h"
 #include "core/memdepth.h"
 #include "core/rate.h"
+#include "core/reset.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/trigword.h"
 #include "dialogs/trigedit.h"
 #include "platform/tick.h"
-#include "toolkit/base.h"
-#include "views/form1.h"
-#include "views/redraw.h"
 #include "views/viewstate.h"
 
 using namespace quintar;
@@ -74,9 +70,15 @@ public:
 };
 
 // Records what the loop asks of the rest of the program; the auto-trigger
-// timer runs on the test clock.
+// timer runs on the test clock. The status and count boxes start with their
+// design texts.
 class RecordedServices : public AcquisitionServices {
 public:
+    std::string status = "Status";
+    std::string count = "Count";
+    bool goPressed = false;
+    int saveChoiceShown = 0;
+    std::vector<std::function<void()>> posted;
     int32_t interval = 0;
     uint32_t armedAt = 0;
     std::vector<int32_t> intervals;
@@ -90,6 +92,11 @@ public:
         armedAt = qsys::PeekTickCount();
         intervals.push_back(ms);
     }
+    void PostStep(std::function<void()> step) override { posted.push_back(std::move(step)); }
+    void ShowStatus(const std::string &text) override { status = text; }
+    void ShowCount(const std::string &text) override { count = text; }
+    void ShowGoPressed(bool pressed) override { goPressed = pressed; }
+    void ShowSaveChoice() override { ++saveChoiceShown; }
     void RedrawAllTimingViews() override { ++redraws; }
     void AssignDataSetsAuto() override { quintar::AssignDataSetsAuto(); }
     void SaveSettings(const std::string &path) override { files.push_back("cfg " + path); }
@@ -108,8 +115,6 @@ class AcquisitionLoop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tk::EnsureApplication();
-        main = &DefaultForm<Velmar>();
         qsys::SetTestClock(5000, 0);
         ModelCode = 15;
         BoardReturnCode = 15;
@@ -145,10 +150,10 @@ protected:
             ++n;
         return n;
     }
-    std::string Status() const { return main->Text21->Text(); }
-    std::string Count() const { return main->Text22->Text(); }
+    std::string Status() const { return services.status; }
+    std::string Count() const { return services.count; }
+    bool GoPressed() const { return services.goPressed; }
 
-    Velmar *main = nullptr;
     ScriptedLibrary library;
     RecordedServices services;
     AcquisitionController loop{library, services};
@@ -164,7 +169,7 @@ TEST_F(AcquisitionLoop, SingleRunsOnePassThroughEveryPhase)
         if (shown.empty() || shown.back() != Status())
             shown.push_back(Status());
         if (loop.Phase() != AcquisitionPhase::Idle) {
-            EXPECT_TRUE(main->GoButtonPressed());
+            EXPECT_TRUE(GoPressed());
         }
     }
     if (shown.back() != Status())
@@ -177,8 +182,7 @@ TEST_F(AcquisitionLoop, SingleRunsOnePassThroughEveryPhase)
     EXPECT_EQ(services.redraws, 1);
     EXPECT_EQ(Count(), "1");
     EXPECT_EQ(CaptureCount, 0);
-    EXPECT_FALSE(main->GoButtonPressed());
-    EXPECT_TRUE(main->Toolbar1[1].Visible());
+    EXPECT_FALSE(GoPressed());
     EXPECT_EQ(library.forces, 0);
 }
 
@@ -196,7 +200,7 @@ TEST_F(AcquisitionLoop, NormalCountsEveryCaptureUntilStop)
     loop.Stop();
     EXPECT_FALSE(Turn());
     EXPECT_EQ(library.starts.size(), 3u);
-    EXPECT_FALSE(main->GoButtonPressed());
+    EXPECT_FALSE(GoPressed());
 }
 
 // The auto-trigger timer by rate code; "Auto" forces on every status-2 poll
@@ -247,6 +251,28 @@ TEST_F(AcquisitionLoop, NormalModeNeverForces)
     EXPECT_EQ(AutoTrigTimeout, 1);
     loop.Force();   // "Forcetrig" acts in any mode, with or without a loop
     EXPECT_EQ(library.forces, 1);
+}
+
+// From the event loop the controller asks for one step at a time, asks for
+// no second one while one waits (a second "go"), and stops asking when the
+// loop ends.
+TEST_F(AcquisitionLoop, EventLoopStepsArePostedOneAtATime)
+{
+    CaptureMode = 0;
+    loop.Go();
+    loop.RunFromEventLoop();
+    ASSERT_EQ(services.posted.size(), 1u);
+    loop.Go();
+    ASSERT_EQ(services.posted.size(), 1u);
+    std::size_t run = 0;
+    while (run < services.posted.size() && run < 100) {
+        const std::function<void()> step = services.posted[run++];
+        step();
+    }
+    EXPECT_FALSE(loop.Running());
+    EXPECT_EQ(library.ends.size(), 1u);
+    EXPECT_EQ(run, services.posted.size());
+    EXPECT_EQ(Status(), "Completed");
 }
 
 // A changed parameter during the wait drops the pass: no download, the count
@@ -300,7 +326,7 @@ TEST_F(AcquisitionLoop, StopDuringTheWaitDownloadsNothing)
     EXPECT_TRUE(library.ends.empty());
     EXPECT_EQ(services.redraws, 0);
     EXPECT_EQ(Status(), "Completed");
-    EXPECT_FALSE(main->GoButtonPressed());
+    EXPECT_FALSE(GoPressed());
 }
 
 // A "stop" given while the start shows its box is kept: the pass ends
@@ -360,11 +386,10 @@ TEST_F(AcquisitionLoop, OrModeSwapsLevelsAndInvertsThePolarity)
 
 TEST_F(AcquisitionLoop, TriggerDelayGivesTheTriggerPosition)
 {
-    TimingViews[0] = new form1(main);
     TrigDelayOn = 1;
     TrigDelayScale = 512;
     DepthStep = 2;
-    TimingViews[0]->HScroll7->setMax(81000);
+    TrigDelayMax = 81000;
     ViewPos[0][7] = 80000;   // Max - delay = 1000: 32767 - 1.953125 - 2 = 32763.05
     CaptureMode = 0;
     loop.Go();
@@ -490,7 +515,7 @@ TEST_F(AcquisitionLoop, AFailedDownloadIsShownAndNotTakenAsACapture)
 {
     CaptureData.Sample(0, 3, 0) = 77;
     BufferInfo[0][0] = 40;
-    main->menutime[0].setChecked(true);
+    SaveAfterItem = 0;
     SaveLimit = 10;
     SaveCounter = 0;
     library.failDownload = true;
@@ -510,15 +535,14 @@ TEST_F(AcquisitionLoop, AFailedDownloadIsShownAndNotTakenAsACapture)
     EXPECT_EQ(services.files.size(), 2u);
     loop.Stop();
     RunToEnd();
-    main->menutime[0].setChecked(false);
 }
 
 // Ten captures with "10 times" chosen: ten pairs, settings before data,
 // then the choice is cleared and later captures save nothing.
 TEST_F(AcquisitionLoop, SaveAfterCaptureWritesUpToTheLimit)
 {
-    main->menutime[0].simulateClick();
-    ASSERT_TRUE(main->menutime[0].Checked());
+    ChooseSaveAfter(0);
+    ASSERT_EQ(SaveAfterItem, 0);
     ASSERT_EQ(SaveLimit, 10);
     loop.Go();
     for (int i = 0; i < 12; ++i)
@@ -532,8 +556,8 @@ TEST_F(AcquisitionLoop, SaveAfterCaptureWritesUpToTheLimit)
         expected.push_back("dso savedata " + std::to_string(n) + ".dso 0");
     }
     EXPECT_EQ(services.files, expected);
-    for (int k = 0; k < 4; ++k)
-        EXPECT_FALSE(main->menutime[k].Checked());
+    EXPECT_EQ(SaveAfterItem, -1);
+    EXPECT_GE(services.saveChoiceShown, 1);
     EXPECT_EQ(SaveCounter, 10);
     EXPECT_EQ(quintar::FilePath, "savedata 9.dso");
 }
@@ -542,20 +566,20 @@ TEST_F(AcquisitionLoop, SaveAfterCaptureWritesUpToTheLimit)
 // by saves that reached the disk, so the choice stays checked.
 TEST_F(AcquisitionLoop, FailedSavesAreNotCountedTowardsTheLimit)
 {
-    main->menutime[0].simulateClick();
+    ChooseSaveAfter(0);
     services.failSaves = true;
     loop.Go();
     for (int i = 0; i < 12; ++i)
         Turn();
     EXPECT_EQ(SaveCounter, 0);
-    EXPECT_TRUE(main->menutime[0].Checked());
+    EXPECT_EQ(SaveAfterItem, 0);
+    EXPECT_EQ(services.saveChoiceShown, 0);
     EXPECT_EQ(quintar::FilePath, "savedata 0.dso");
     services.failSaves = false;
     Turn();
     EXPECT_EQ(SaveCounter, 1);
     loop.Stop();
     RunToEnd();
-    main->menutime[0].setChecked(false);
 }
 
 // Boards that stop answering in any wait: the library says so with status
@@ -578,7 +602,7 @@ TEST_F(AcquisitionLoop, BoardsThatStopAnsweringEndTheLoop)
         EXPECT_TRUE(library.ends.empty());
         EXPECT_EQ(Count(), "Count");
         EXPECT_EQ(services.interval, 0);
-        EXPECT_FALSE(main->GoButtonPressed());
+        EXPECT_FALSE(GoPressed());
     }
 }
 
@@ -587,11 +611,11 @@ TEST_F(AcquisitionLoop, BoardsThatStopAnsweringEndTheLoop)
 // saved after a capture holds the data set that capture filled.
 TEST_F(AcquisitionLoop, AutoMappingRotatesThroughTheDataSets)
 {
-    main->data2timingbyauto->setChecked(true);
+    Data2TimingByAuto = 1;
     AutoDataSet = 2;
     SaveLimit = 100;
     SaveCounter = 0;
-    main->menutime[1].setChecked(true);
+    SaveAfterItem = 1;
     loop.Go();
     for (int i = 0; i < 5; ++i)
         Turn();
@@ -614,15 +638,15 @@ TEST_F(AcquisitionLoop, AutoMappingRotatesThroughTheDataSets)
     // The last view shows AutoDataSet, view 0 the data set after it.
     EXPECT_EQ(ViewBuffer[3], 1);
     EXPECT_EQ(ViewBuffer[0], 2);
-    main->data2timingbyauto->setChecked(false);
-    main->menutime[1].setChecked(false);
 }
 
-TEST_F(AcquisitionLoop, SaveChoiceKeepsOneItemAndRestartsTheNumbering)
+// The save choice as the menu's items choose it (the marks follow it in the
+// main window, tests/app/velmar_menu_test.cpp).
+TEST(SaveChoice, KeepsOneItemAndRestartsTheNumbering)
 {
     struct Click {
         int item;
-        int checked;   // the only checked item afterwards, -1 none
+        int chosen;   // SaveAfterItem afterwards, -1 none
         int32_t limit;
     };
     SaveLimit = 0;
@@ -630,9 +654,8 @@ TEST_F(AcquisitionLoop, SaveChoiceKeepsOneItemAndRestartsTheNumbering)
                           Click{2, 2, 1000}}) {
         SCOPED_TRACE(c.item);
         SaveCounter = 5;
-        main->menutime[c.item].simulateClick();
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(main->menutime[k].Checked(), k == c.checked) << k;
+        ChooseSaveAfter(c.item);
+        EXPECT_EQ(SaveAfterItem, c.chosen);
         EXPECT_EQ(SaveLimit, c.limit);
         EXPECT_EQ(SaveCounter, 0);
     }

@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "dialogs/form2.h"
 #include "toolkit/base.h"
+#include "core/mirrors.h"
 
 namespace quintar::testing {
 

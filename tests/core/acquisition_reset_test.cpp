@@ -28,6 +28,8 @@
 #include "platform/sysinfo.h"
 #include "toolkit/base.h"
 #include "views/viewstate.h"
+#include "core/mdi_sdi_form.h"
+#include "app/acquisition_services.h"
 
 using namespace quintar;
 

@@ -7,6 +7,7 @@
 #include "core/forms.h"
 #include "core/rate.h"
 #include "toolkit/base.h"
+#include "core/mirrors.h"
 
 using namespace quintar;
 

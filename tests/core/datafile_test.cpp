@@ -21,6 +21,7 @@
 #include "platform/msgbox_recorder.h"
 #include "toolkit/base.h"
 #include "views/viewstate.h"
+#include "core/datafile_forms.h"
 
 using namespace quintar;
 
@@ -116,9 +117,9 @@ TEST_F(DataFile, AnUncheckedItemKeepsItsPlane)
 {
     const std::string path = WriteBlocks("one.dso", 12u * ABuflen);
     FillSet(0, kUntouched);
-    main->mnuLoaddata[1].setChecked(false);
+    LoadDataItem[1] = 0;
     LoadDataFile(path);
-    main->mnuLoaddata[1].setChecked(true);
+    LoadDataItem[1] = 1;
     EXPECT_TRUE(Untouched(0, 1));
     EXPECT_TRUE(HoldsBlock(0, 0, 0, ABuflen));
     EXPECT_TRUE(HoldsBlock(0, 2, 2, ABuflen));

@@ -9,6 +9,8 @@
 #include "platform/msgbox_recorder.h"
 #include "platform/sysinfo.h"
 #include "toolkit/base.h"
+#include "core/mirrors.h"
+#include "core/mdi_sdi_form.h"
 
 using namespace quintar;
 

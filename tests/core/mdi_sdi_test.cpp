@@ -5,6 +5,7 @@
 #include "core/forms.h"
 #include "core/mdi_sdi.h"
 #include "toolkit/base.h"
+#include "core/mdi_sdi_form.h"
 
 using namespace quintar;
 

@@ -7,6 +7,7 @@
 #include "core/memdepth.h"
 #include "views/form1.h"
 #include "views/viewstate.h"
+#include "core/mirrors.h"
 
 using namespace quintar;
 using quintar::testing::AcquisitionSettings;
@@ -104,8 +105,8 @@ protected:
             TimingViews[v] = new form1(main);
             TimingViews[v]->Tag = std::to_string(v);
         }
-        main->munTiming[0].setChecked(true);
-        main->munTiming[1].setChecked(false);
+        main->SetTimingShown(0, true);
+        main->SetTimingShown(1, false);
         // As the views' own change handlers do: a cursor bar's value is
         // taken for the cursor.
         form1 &w = *TimingViews[0];

@@ -8,6 +8,7 @@
 #include "core/memdepth.h"
 #include "core/rate.h"
 #include "core/trigword.h"
+#include "core/mirrors.h"
 
 using namespace quintar;
 using quintar::testing::AcquisitionSettings;

@@ -24,6 +24,8 @@
 #include "platform/msgbox_recorder.h"
 #include "platform/sysinfo.h"
 #include "toolkit/base.h"
+#include "core/mdi_sdi_form.h"
+#include "core/settings_forms.h"
 
 namespace quintar::testing {
 

@@ -23,6 +23,8 @@
 #include "tools/search.h"
 #include "views/form1.h"
 #include "views/viewstate.h"
+#include "dialogs/color_form.h"
+#include "core/settings_forms.h"
 
 using namespace quintar;
 using quintar::testing::FirstDifference;
@@ -63,7 +65,7 @@ void ChangeSettings(Velmar &main)
     TriggerWords[300] = "0000000X";
     main.displaysample->setChecked(true);
     main.displaytime->setChecked(false);
-    main.munTiming[1].setChecked(true);
+    main.SetTimingShown(1, true);
     ViewShown[1] = "True";
     main.timingpersistence->setChecked(true);
     PodMode[19] = 0;

@@ -4,6 +4,7 @@
 
 #include "acquisition_fixture.h"
 #include "core/threshold.h"
+#include "core/mirrors.h"
 
 using namespace quintar;
 using quintar::testing::AcquisitionSettings;

@@ -23,6 +23,7 @@
 #include "platform/msgbox_recorder.h"
 #include "platform/sysinfo.h"
 #include "toolkit/base.h"
+#include "core/mdi_sdi_form.h"
 
 namespace quintar::testing_support {
 

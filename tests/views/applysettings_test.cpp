@@ -14,6 +14,7 @@
 #include "views/applysettings.h"
 #include "views/form1.h"
 #include "views/viewstate.h"
+#include "core/settings_forms.h"
 
 using namespace quintar;
 using quintar::testing::kBoxQmA;

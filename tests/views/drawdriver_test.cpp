@@ -169,7 +169,7 @@ TEST_F(DrawDriver, CaptionShowsTheTimeOfTheShownDataSetsLastData)
     EXPECT_EQ(w.Caption(), second);
     EXPECT_EQ(second, "Timing view  1    time of last data= 1234ms");
 
-    main->data2timing->setChecked(true);
+    Data2Timing = 1;
     Draw();
     EXPECT_EQ(w.Caption(), "Timing view  1    time of last data= 98765ms");
 }

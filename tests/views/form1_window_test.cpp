@@ -221,7 +221,7 @@ TEST_P(ViewWindow, WindowWithoutTagOnlyHidesItself)
     EXPECT_FALSE(w.Visible());
     EXPECT_EQ(ViewPos[0][0], 80);
     EXPECT_EQ(CurView, 1);
-    Main().munTiming[0].setChecked(true);
+    Main().SetTimingShown(0, true);
     tk::Unload(w);
     EXPECT_TRUE(Main().munTiming[0].Checked());
     EXPECT_EQ(CurView, 1);

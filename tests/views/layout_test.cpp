@@ -8,6 +8,7 @@
 #include "core/numtext.h"
 #include "view_window_fixture.h"
 #include "views/redraw.h"
+#include "views/form1.h"
 
 using namespace quintar;
 

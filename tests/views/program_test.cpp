@@ -23,6 +23,7 @@
 #include "views/drawdriver.h"
 #include "views/form1.h"
 #include "views/viewstate.h"
+#include "core/mdi_sdi_form.h"
 
 using namespace quintar;
 

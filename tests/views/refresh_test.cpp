@@ -21,7 +21,7 @@ class Refresh : public DrawingFixture {};
 TEST_F(Refresh, RedrawAllDrawsTheCheckedViewsAndRestoresCurViewAndBusyFill)
 {
     Stage(2);
-    main->munTiming[0].setChecked(false);
+    main->SetTimingShown(0, false);
     for (int v = 0; v < 2; ++v)
         View(v).setCaption("untouched");
     CurView = 1;
@@ -32,7 +32,7 @@ TEST_F(Refresh, RedrawAllDrawsTheCheckedViewsAndRestoresCurViewAndBusyFill)
     EXPECT_EQ(View(0).Caption(), "untouched");
     EXPECT_EQ(View(1).Caption(), "untouched");
 
-    main->munTiming[1].setChecked(true);
+    main->SetTimingShown(1, true);
     CurView = 0;
     BusyFill = 33;
     RedrawAllTimingViews();
@@ -58,7 +58,7 @@ TEST_F(Refresh, AssignDataSetsAutoRotatesTheDataSets)
         {false, 2, {9, 9, 9, 9}},
     };
     for (const Case &c : cases) {
-        main->data2timingbyauto->setChecked(c.byAuto);
+        Data2TimingByAuto = c.byAuto ? 1 : 0;
         for (int32_t &b : ViewBuffer)
             b = 9;
         AutoDataSet = c.counter;
@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         Stage(3, 3);
-        main->munTiming[1].setChecked(true);   // views 0 and 1 shown, 2 hidden
+        main->SetTimingShown(1, true);   // views 0 and 1 shown, 2 hidden
         Filling([&] {
             for (int v = 0; v < 3; ++v) {
                 ViewPos[v][2] = 100 + v;
@@ -135,7 +135,7 @@ TEST_F(Sync, WithTheDelayOnOnlyTheDelayIsCopied)
 
 TEST_F(Sync, ByPointEveryViewKeepsItsOwn)
 {
-    main->data2timing->setChecked(true);
+    Data2Timing = 1;
     BusyFill = 33;
     SyncTriggerAllViews();
     EXPECT_EQ(BusyFill, 0);
@@ -168,8 +168,8 @@ TEST_F(Refresh, TimingMenuCaptionsAndTheDataSetMap)
 
     LastBuffer = 9;
     for (bool byPoint : {true, false}) {
-        main->data2timing->setChecked(byPoint);
-        main->data2timingbyauto->setChecked(!byPoint);
+        Data2Timing = byPoint ? 1 : 0;
+        Data2TimingByAuto = byPoint ? 0 : 1;
         SetParameterCaptions();
         EXPECT_EQ(main->munTiming[9].Caption(), "Timing 10 <--data 10");
         EXPECT_EQ(main->munTiming[0].Caption(), "Timing 1 <--data 1");

@@ -53,15 +53,8 @@ protected:
         for (uint8_t &a : ChannelAvailable)
             a = 1;
         for (int v = 0; v <= LastBuffer; ++v) {
-            ViewPos[v][0] = 80;
-            ViewPos[v][1] = 560;
-            ViewPos[v][2] = 320;
-            ViewPos[v][3] = 0;
-            ViewPos[v][6] = 0;
+            SetStartViewPositions(v);
             ViewPos[v][7] = 80000;
-            ViewPos[v][8] = 47;
-            ViewZoom[v] = 5;
-            ZoomAnchor[v] = 2;
             PixelsPerSample[v] = 1;
             if (topLevel)
                 TimingViews[v] = new sdiform1();
@@ -71,14 +64,14 @@ protected:
         for (int i = 0; i < 1001; ++i)
             ColorTable[i] = static_cast<int32_t>(tk::RGB(i % 256, (i / 256) * 40, 7));
         for (int v = 0; v < 10; ++v)
-            main_->munTiming[v].setChecked(false);
+            main_->SetTimingShown(v, false);
     }
 
     // Checks the Timing items of `views` and lays them out.
     void Show(std::initializer_list<int> views = {0})
     {
         for (int v : views)
-            main_->munTiming[v].setChecked(true);
+            main_->SetTimingShown(v, true);
         int32_t view = CurView;
         ShowTimingViews(view);
     }

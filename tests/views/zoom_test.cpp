@@ -8,6 +8,7 @@
 #include "view_window_fixture.h"
 #include "views/redraw.h"
 #include "views/zoom.h"
+#include "core/mirrors.h"
 
 using namespace quintar;
 

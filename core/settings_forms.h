@@ -1,0 +1,34 @@
+// Saving and loading the settings file (core/settingsfile.h holds the
+// format, core/settings.h the paths).
+//
+// SaveSettings collects the record from the shared variables, controls and
+// menu check marks and writes it through a temporary file, so a failed save
+// keeps the previous file. LoadSettings reads and checks the whole file
+// before it changes anything; a damaged file is refused with a message
+// naming the file and its first bad line.
+#pragma once
+
+#include <string>
+
+namespace quintar {
+
+struct SettingsRecord;
+
+// Writes every setting to `path`, replacing the file. A failure (no room,
+// no permission, a missing folder) shows a message; the previous file is
+// left as it was.
+void SaveSettings(const std::string &path);
+// Reads the settings at `path`; a missing file changes nothing. A file of
+// another product shows "Model or Version not match!!"; the bare name
+// "Quintar.ini" written with "&Auto Save Setting" off gives only its first
+// three lines. Otherwise the whole file is applied, then the views
+// (ApplySettingsToViews), and ReArm is set.
+void LoadSettings(const std::string &path);
+
+// The record SaveSettings writes, taken from the program as it stands.
+void CollectSettings(SettingsRecord &record);
+// Applies a complete record in the file's order, running the handlers of the
+// controls it writes, then ApplySettingsToViews; sets ReArm.
+void ApplySettings(const SettingsRecord &record);
+
+} // namespace quintar
