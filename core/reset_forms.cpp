@@ -51,7 +51,7 @@ void AskDemoModel()
 
 } // namespace
 
-void ResetCommand(Velmar &main)
+void ResetCommand(Velmar &)
 {
     StopRequest = 1;
     StateBlock[1009] = 1;

@@ -272,7 +272,7 @@ void PrepareShutdown()
 
 } // namespace
 
-void ShutDown(Velmar &main)
+void ShutDown(Velmar &)
 {
     PrepareShutdown();
     if (TimingViews[0])
