@@ -111,6 +111,25 @@ QUINTARGX_API int32_t vc_savedata(const uint8_t *planes, int32_t length, const c
 QUINTARGX_API int32_t vc_loaddata(uint8_t *destination, int32_t length, const char *path,
                                   int32_t plane);
 
+/* ---- oscilloscope boards (an older board family on the bridge or a
+ * parallel port). hardwareRecord: the caller's 32-bit record; stateBlock:
+ * the caller's 8,478,720-byte state block. FindHardware must run first: it
+ * installs the port routines. */
+
+/* Searches the bridge, then the parallel ports 0x3BC, 0x378, 0x278; powers
+ * and initialises the board and sets the model code (27 to 43).
+ * *result = the code when a board answered, else 0. osFlag 2: no port is
+ * touched (USB only). Returns 0xFB00 + the code. */
+QUINTARGX_API int32_t FindHardware(uint8_t *result, int32_t *hardwareRecord, uint8_t *stateBlock,
+                                   int32_t osFlag);
+
+/* 1 when the data port at portBase reads back 0x55 and 0xAA, else 0. */
+QUINTARGX_API uint8_t FindPort(int32_t portBase);
+
+/* Sets (PowerOn) or clears (PowerOff) control bit 2, then waits 50 ms. */
+QUINTARGX_API void PowerOn(int32_t *hardwareRecord, uint8_t *stateBlock);
+QUINTARGX_API void PowerOff(int32_t *hardwareRecord, uint8_t *stateBlock);
+
 #ifdef __cplusplus
 }
 #endif
