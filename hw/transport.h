@@ -11,7 +11,11 @@
 
 #include <cstdint>
 
+// The library's own exports; the view library's copy of the module does not
+// see them (it has same-named exports of its own).
+#if !defined(QUINTAR_TRANSPORT_PRIVATE)
 #include "hw/quintarhw.h"
+#endif
 
 // libquintargx.so compiles the transport module (transport*.cpp) as its own
 // private copy: there every name of the module stays hidden, so that each

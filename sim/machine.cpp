@@ -647,6 +647,8 @@ void Machine::ScopeControlWrite(Port& p, uint8_t value) {
     const bool strobe = !(old & 0x02) && (value & 0x02);
     if (!reverse) {
         if (strobe) p.pendingWrite = p.data;
+        // Control bit 0 strobes a byte into the dividers.
+        if (!(old & 0x01) && (value & 0x01)) p.scope->DividerStrobe(p.data);
         return;
     }
     p.pendingWrite = -1;

@@ -144,11 +144,12 @@ uint8_t ScopeBoard::StatusPort(uint8_t dataLatch) {
 
 // ----------------------------------------------------------------- registers
 
-void ScopeBoard::WriteRegister(int u, int reg, uint8_t value, ScopeLink) {
+void ScopeBoard::WriteRegister(int u, int reg, uint8_t value, ScopeLink link) {
     ScopeUnitState& s = units_[static_cast<std::size_t>(u)];
     switch (reg) {
     case 7:
         s.reg7 = value;
+        if (u == 0 && link == ScopeLink::Usb && !Bit(units_[0].regA, 5)) DividerByte(value);
         break;
     case 8: {
         const uint8_t old = s.reg8;
@@ -163,11 +164,20 @@ void ScopeBoard::WriteRegister(int u, int reg, uint8_t value, ScopeLink) {
             Note(ScopeEvent::Force, 0);
             Trigger(true);
         }
+        if (u == 0 && Rising(old, value, 0)) {
+            for (int v = 0; v < setup_.units; ++v) {
+                ScopeUnitState& w = units_[static_cast<std::size_t>(v)];
+                if ((w.regA & 0x1C) != 0x04) continue;
+                w.loadShift = (w.loadShift << 1) | (w.regA & 1u);
+                ++w.loadBits;
+            }
+        }
         break;
     }
     case 10: {
         const uint8_t old = s.regA;
         s.regA = value;
+        if ((old & 0x1C) == 0x04 && (value & 0x1C) != 0x04) EndLoad(u);
         if (u == 0 && Rising(old, value, 1)) {
             phase_ = Phase::Armed;
             ++arms_;
@@ -182,8 +192,81 @@ void ScopeBoard::WriteRegister(int u, int reg, uint8_t value, ScopeLink) {
     }
 }
 
+void ScopeBoard::EndLoad(int u) {
+    ScopeUnitState& s = units_[static_cast<std::size_t>(u)];
+    if (s.loadBits > 0) Note(ScopeEvent::Load, u, s.loadBits, s.loadShift);
+    s.loadBits = 0;
+    s.loadShift = 0;
+}
+
+void ScopeBoard::DividerStrobe(uint8_t value) {
+    if (present(0) && !Bit(units_[0].regA, 5)) DividerByte(value);
+}
+
+// The divider chip takes a command byte (0x6C or 0x6E) and the two data
+// bytes after it; other bytes are ignored.
+void ScopeBoard::DividerByte(uint8_t value) {
+    if (dividerData_ > 0) {
+        --dividerData_;
+        Note(ScopeEvent::Divider, 0, value);
+    } else if (value == 0x6C || value == 0x6E) {
+        dividerData_ = 2;
+        Note(ScopeEvent::Divider, 0, value);
+    }
+}
+
+// The synthesiser stream: control words of 14 bits (least significant
+// first); after 0x1E05 the 22-bit word, a zero stuffed after every third 1
+// in a row; otherwise eight bits that start no control word are the clock
+// word (most significant first).
+void ScopeBoard::SynthBit(bool bit) {
+    static constexpr uint32_t kControls[3] = {0x1E05, 0x1E04, 0x1E00};
+    if (synthData_) {
+        if (synthOnes_ == 3) {  // the stuffed zero
+            synthOnes_ = 0;
+            return;
+        }
+        synthOnes_ = bit ? synthOnes_ + 1 : 0;
+        synthBits_.push_back(bit);
+        if (synthBits_.size() == 22) {
+            uint32_t w = 0;
+            for (std::size_t i = 0; i < 22; ++i) w |= (synthBits_[i] ? 1u : 0u) << i;
+            Note(ScopeEvent::SynthWord, 0, w);
+            synthBits_.clear();
+            synthData_ = false;
+            synthOnes_ = 0;
+        }
+        return;
+    }
+    synthBits_.push_back(bit);
+    const std::size_t n = synthBits_.size();
+    uint32_t lsbFirst = 0;
+    for (std::size_t i = 0; i < n; ++i) lsbFirst |= (synthBits_[i] ? 1u : 0u) << i;
+    bool prefix = false;
+    for (uint32_t c : kControls) prefix = prefix || (c & ((1u << n) - 1)) == lsbFirst;
+    if (n == 14 && prefix) {
+        Note(ScopeEvent::SynthControl, 0, lsbFirst);
+        synthBits_.clear();
+        synthData_ = lsbFirst == 0x1E05;
+        synthOnes_ = 0;
+    } else if (n == 8 && !prefix) {
+        uint32_t msbFirst = 0;
+        for (std::size_t i = 0; i < 8; ++i) msbFirst = (msbFirst << 1) | (synthBits_[i] ? 1u : 0u);
+        Note(ScopeEvent::ClockWord, 0, msbFirst);
+        synthBits_.clear();
+    }
+}
+
 void ScopeBoard::Register8(int u, uint8_t old, uint8_t now) {
     ScopeUnitState& s = units_[static_cast<std::size_t>(u)];
+    if (u == 0) {
+        if (Bit(old ^ now, 7)) {
+            synthBits_.clear();
+            synthData_ = false;
+            synthOnes_ = 0;
+        }
+        if (Rising(old, now, 5) && Bit(now, 7)) SynthBit(Bit(now, 6));
+    }
     if (Rising(old, now, 4)) {
         s.relayWord = static_cast<uint16_t>((s.relayWord << 1) | (Bit(now, 6) ? 1u : 0u));
         ++s.relayClocks;

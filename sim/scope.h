@@ -61,7 +61,14 @@ struct ScopeWrite {
 
 // What a unit took from its register 8 chains.
 struct ScopeEvent {
-    enum Kind : uint8_t { Dacs, DacFrame, Arm, Force, Trigger, Done, Power };
+    enum Kind : uint8_t {
+        Dacs, DacFrame, Arm, Force, Trigger, Done, Power,
+        SynthControl,  // a: 14-bit control word of the clock synthesiser
+        SynthWord,     // a: 22-bit synthesiser word (stuffed zeros removed)
+        ClockWord,     // a: 8-bit clock word
+        Divider,       // a: divider byte taken (command 0x6C or 0x6E and its two data bytes)
+        Load,          // unit: a: bits shifted, b: the last 32 of them (trigger and counter words)
+    };
     Kind kind = Dacs;
     int unit = 0;
     uint32_t a = 0;   // Dacs: level word; DacFrame: bits seen; Power: 1 on
@@ -83,6 +90,10 @@ struct ScopeUnitState {
     bool dacsLoaded = false;
     // Read-out.
     std::size_t readPos = 0;
+    // Serial load: while register A bits 4-2 are 001, each rise of register
+    // 9 bit 0 of unit 0 shifts in register A bit 0.
+    uint32_t loadBits = 0;
+    uint32_t loadShift = 0;
 };
 
 // Range of one channel as the relays set it: the gain stage (from the low
@@ -113,6 +124,9 @@ public:
     // sample byte while the unit is in read-out (register A bit 0 clear,
     // bits 4-3 = 10). 0xFF when nothing answers.
     uint8_t Read();
+    // A divider byte strobed by control bit 0 on the parallel port (taken
+    // while register A bit 5 of unit 0 is clear).
+    void DividerStrobe(uint8_t value);
     // The port latch the bridge writes for address 255 (bit 2: power).
     void PortLatch(uint8_t value);
     void SetPower(bool on);
@@ -151,6 +165,8 @@ public:
 private:
     void WriteRegister(int u, int reg, uint8_t value, ScopeLink link);
     void Register8(int u, uint8_t old, uint8_t now);
+    void SynthBit(bool bit);
+    void EndLoad(int u);
     void StatusRead();
     void Trigger(bool forced);
     void Finish();
@@ -170,6 +186,13 @@ private:
         uint16_t dacA = 0, dacB = 0;
     };
     std::array<Frozen, 4> frozen_{};
+    // Synthesiser stream of unit 0 (register 8 bit 5 rising, data bit 6,
+    // while bit 7 is set; a change of bit 7 starts a new stream).
+    std::vector<bool> synthBits_;
+    bool synthData_ = false;   // after control word 0x1E05: the 22-bit word follows
+    int synthOnes_ = 0;
+    int dividerData_ = 0;      // data bytes still due after a divider command byte
+    void DividerByte(uint8_t value);
 };
 
 }  // namespace qsim

@@ -240,3 +240,50 @@ QUINTARGX_INTERNAL int32_t ReadSampleMemory(uint8_t model, Records r, int32_t le
 QUINTARGX_INTERNAL void InternalBufferSet(Records r, uint8_t *set[kBufferSetSlots]);
 
 }  // namespace qgx::scope
+
+namespace qgx::scope {
+
+// ------------------------------------------------ capture start and finish
+
+// One row of the clock tables; a field the tables leave without a value is
+// unset, and what it would program keeps its previous state.
+struct TimebaseEntry {
+    int32_t synthWord = -1;     // 22 bits; -1 unset
+    int32_t clockWord = 1;      // K
+    int divider = -1;           // 1 none, 0 or 2 with divider bytes; -1 unset
+    int32_t p = -1, q = -1, rByte = 0x40, sByte = 0;  // -1 unset
+    int bits65 = -1;            // register 9 bits 6 and 5 (bit 6 = 2, bit 5 = 1); -1 unset
+};
+QUINTARGX_INTERNAL TimebaseEntry TimebaseTable(uint8_t model, bool optionBit1, bool interleave, int32_t timebase);
+QUINTARGX_INTERNAL double TimebaseNs(int32_t clockMode, int32_t timebase);
+// Extra pre-trigger samples of a timebase (0: not repetitive).
+QUINTARGX_INTERNAL int32_t ExtraSamples(uint8_t model, bool interleave, int32_t timebase);
+// Phases Z, bin width P and target Q of a repetitive timebase (Z = 0: none).
+struct Repetition {
+    int32_t z = 0, p = 0, q = 0;
+};
+QUINTARGX_INTERNAL Repetition RepetitionOf(uint8_t model, bool interleave, int32_t timebase);
+// Hit counters of the repetitive phases in the buffer of engine channel 0.
+inline constexpr int32_t kHitCounters = 788995;
+// Longest equivalent-time record (from element 111 up to the counters).
+QUINTARGX_INTERNAL int32_t EquivalentLimit(const int32_t *hw);
+QUINTARGX_INTERNAL void ShiftOut14(Records r, uint32_t word);
+QUINTARGX_INTERNAL void SetTimebase(uint8_t model, Records r, int32_t clockMode, int32_t timebase);
+QUINTARGX_INTERNAL void SetupTrigger(Records r, int32_t source, const int32_t trig[8], uint8_t slope,
+                                     int32_t timebase);
+QUINTARGX_INTERNAL uint32_t BeginCapture(const CaptureArgs &a, Records r);
+// The buffer set of a start, status or finish: the caller's buffers at
+// timebase 8 and above, else the internal ones, in slots 0-3, 36, 37.
+QUINTARGX_INTERNAL void CaptureBufferSet(const CaptureArgs &a, Records r, uint8_t *set[kBufferSetSlots]);
+QUINTARGX_INTERNAL CaptureArgs ArgsOf(uint8_t *b1, uint8_t *b2, uint8_t *b3, uint8_t *b4, uint8_t *b5, uint8_t *b6,
+                                       int32_t length, uint8_t counterMode, uint8_t model, const uint8_t *voltsDiv,
+                                       int32_t timebase, int32_t source, const uint8_t *slope, const int32_t trig[8],
+                                       const uint8_t levels[4], const uint8_t *coupling, const uint8_t *probe,
+                                       int32_t delay, const int32_t *position, int32_t clockMode,
+                                       const uint8_t *enable);
+QUINTARGX_INTERNAL void SmoothWaveform(uint8_t *x, int32_t length, int32_t timebase, Records r, int stepLimit);
+// Trigger-point search; returns the display offset L.
+QUINTARGX_INTERNAL int32_t FinishCapture(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t length,
+                                         bool repetitive, bool *extreme);
+
+}  // namespace qgx::scope
