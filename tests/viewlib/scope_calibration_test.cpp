@@ -337,6 +337,40 @@ TEST_P(ScopeCalibration, ConvergesAndReadsKnownInputs) {
     }
 }
 
+TEST_P(ScopeCalibration, CaptureCalibratesWhenDueAndRestoresTheFrontEnd) {
+    uint8_t* buffers[6] = {};
+    int32_t position[8] = {127, 127, 127, 127, 127, 127, 127, 127};
+    uint8_t slope[40] = {};
+    const auto start = [&] {
+        return capture(buffers[0], buffers[1], buffers[2], buffers[3], buffers[4], buffers[5], 1000, 9, 29, hw.data(),
+                       sb.data(), codes, 20, 0, slope, 128, 0, 0, 0, 0, 0, 0, 0, 40, 40, 0, 0, coupling, probe, 100,
+                       position, 0, enable, 0);
+    };
+    const std::size_t capturesBefore = board->Events(qsim::ScopeEvent::Done).size();
+    start();
+    if (GetParam().usb) gx::UsbFlushWriteQueue();
+    EXPECT_EQ(sb[gx::kCalibrated], 0x55);
+    EXPECT_EQ(sb[gx::kCalibrateNow], 0);
+    EXPECT_GE(board->Events(qsim::ScopeEvent::Done).size() - capturesBefore, 4u);
+    // The relays are back at the channels' own settings, recorded as sent.
+    EXPECT_EQ(board->unit(0).relayWord, 0x414B);
+    EXPECT_EQ(board->unit(1).relayWord, 0x411A);
+    EXPECT_EQ(sb[gx::kFrontHighSent], 0x41);
+    // A second start with the same settings does not calibrate again: the
+    // DACs of the two units are loaded once.
+    board->events.clear();
+    start();
+    if (GetParam().usb) gx::UsbFlushWriteQueue();
+    EXPECT_EQ(board->Events(qsim::ScopeEvent::Dacs).size(), 2u);
+    // A recalibration request is taken at the next start and cleared.
+    board->events.clear();
+    sb[gx::kRecalibrate] = 1;
+    start();
+    if (GetParam().usb) gx::UsbFlushWriteQueue();
+    EXPECT_EQ(sb[gx::kRecalibrate], 0);
+    EXPECT_GT(board->Events(qsim::ScopeEvent::Dacs).size(), 8u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, ScopeCalibration,
                          testing::Values(Link{"usb", true, false}, Link{"epp", false, true},
                                          Link{"bidirectional", false, false}),
