@@ -4,13 +4,28 @@
 // Everything declared in the internal headers of hw/ (transport*.h,
 // registers.h) is visible outside the library only so that the library's
 // own tests can drive it; the program uses quintarhw.h alone.
+//
+// The transport module (transport.cpp, transport_lpt.cpp, transport_usb.cpp)
+// is also the bridge and port code of libquintargx.so; it holds no export.
 #pragma once
 
 #include <cstdint>
 
+// The library's own exports; the view library's copy of the module does not
+// see them (it has same-named exports of its own).
+#if !defined(QUINTAR_TRANSPORT_PRIVATE)
 #include "hw/quintarhw.h"
+#endif
 
+// libquintargx.so compiles the transport module (transport*.cpp) as its own
+// private copy: there every name of the module stays hidden, so that each
+// library keeps its own device handle and queue and neither can bind to the
+// other's.
+#if defined(QUINTAR_TRANSPORT_PRIVATE)
+#define QUINTARHW_INTERNAL __attribute__((visibility("hidden")))
+#else
 #define QUINTARHW_INTERNAL __attribute__((visibility("default")))
+#endif
 
 namespace quintar::hw {
 

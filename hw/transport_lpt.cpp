@@ -183,25 +183,3 @@ bool PortLoopbackTest(uint16_t port) {
 }
 
 }  // namespace quintar::hw
-
-using namespace quintar::hw;
-
-// ---------------------------------------------------------------- exports
-
-extern "C" QUINTARHW_API uint8_t prt_dect(void) {
-    if (!PortAccessAllowed()) return 0;
-    struct Candidate {
-        uint16_t port;
-        uint8_t bit;
-    };
-    constexpr Candidate kPorts[] = {{0x3BC, 0x01}, {0x378, 0x02}, {0x278, 0x04}};
-    uint8_t mask = 0;
-    for (const Candidate &c : kPorts) {
-        LptOut(c.port, 0xAA);
-        if (LptIn(c.port) != 0xAA) continue;
-        LptOut(c.port, 0x55);
-        if (LptIn(c.port) != 0x55) continue;
-        mask |= c.bit;
-    }
-    return mask;
-}

@@ -126,7 +126,7 @@ bool ParsePlace(const std::string& text, MachineSetup& m, std::string* error) {
     for (const PortSetup& p : m.ports) {
         if (p.base == base) return Fail(error, "a port is named twice");
     }
-    m.ports.push_back(PortSetup{base, link == "epp", boards});
+    m.ports.push_back(PortSetup{base, link == "epp", boards, std::nullopt});
     return true;
 }
 

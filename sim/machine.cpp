@@ -23,6 +23,7 @@ struct Machine::Bridge {
         uint32_t length = 0;
     };
     std::optional<Announce> announced;  // request 0x82 not yet followed by its transfer
+    std::unique_ptr<ScopeBoard> scope;
 };
 
 struct Machine::Port {
@@ -32,6 +33,8 @@ struct Machine::Port {
     uint8_t control = 0x04;  // power-up: init line high, nothing strobed
     uint8_t address = 0;     // board address latched by an address cycle
     uint8_t driven = 0xFF;   // what the board drives after a read cycle
+    std::unique_ptr<ScopeBoard> scope;
+    int pendingWrite = -1;   // oscilloscope: data lines taken when the data strobe was asserted
 };
 
 namespace {
@@ -97,12 +100,24 @@ MachineSetup MachineSetup::Usb(int code, bool fullSpeed) {
 
 MachineSetup MachineSetup::Port(uint16_t base, bool epp, int code) {
     MachineSetup m;
-    m.ports.push_back(PortSetup{base, epp, BoardsSetup::ForCode(code)});
+    m.ports.push_back(PortSetup{base, epp, BoardsSetup::ForCode(code), std::nullopt});
     return m;
 }
 
 MachineSetup MachineSetup::Empty() {
     return MachineSetup{};
+}
+
+MachineSetup MachineSetup::ScopeUsb(const ScopeSetup& scope, bool fullSpeed) {
+    MachineSetup m = Usb(0, fullSpeed);
+    m.bridges[0].scope = scope;
+    return m;
+}
+
+MachineSetup MachineSetup::ScopePort(uint16_t base, bool epp, const ScopeSetup& scope) {
+    MachineSetup m = Port(base, epp, 0);
+    m.ports[0].scope = scope;
+    return m;
 }
 
 // ---------------------------------------------------------------- machine
@@ -114,6 +129,7 @@ Machine::Machine(MachineSetup setup) : setup_(std::move(setup)) {
         bridge->setup = b;
         bridge->faults = b.faults;
         bridge->bus = buses_.back().get();
+        if (b.scope) bridge->scope = std::make_unique<ScopeBoard>(*b.scope);
         bridges_.push_back(std::move(bridge));
     }
     for (const PortSetup& p : setup_.ports) {
@@ -121,6 +137,7 @@ Machine::Machine(MachineSetup setup) : setup_(std::move(setup)) {
         auto port = std::make_unique<Port>();
         port->setup = p;
         port->bus = buses_.back().get();
+        if (p.scope) port->scope = std::make_unique<ScopeBoard>(*p.scope);
         ports_.push_back(std::move(port));
     }
 }
@@ -134,6 +151,18 @@ Bus& Machine::BridgeBus(int bridge) {
 Bus* Machine::PortBus(uint16_t base) {
     for (auto& p : ports_) {
         if (p->setup.base == base) return p->bus;
+    }
+    return nullptr;
+}
+
+ScopeBoard* Machine::BridgeScope(int bridge) {
+    if (bridge < 0 || static_cast<std::size_t>(bridge) >= bridges_.size()) return nullptr;
+    return bridges_[static_cast<std::size_t>(bridge)]->scope.get();
+}
+
+ScopeBoard* Machine::PortScope(uint16_t base) {
+    for (auto& p : ports_) {
+        if (p->setup.base == base) return p->scope.get();
     }
     return nullptr;
 }
@@ -313,6 +342,10 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
         } else if (ev.code == 0x84) {
             if (Take(br->faults.failDataRead)) {
                 ev.ok = false;
+            } else if (br->scope) {
+                // The bridge reads the oscilloscope through its status lines:
+                // bits 6 and 7 arrive inverted.
+                o[0] = static_cast<uint8_t>(br->scope->Read() ^ 0xC0);
             } else {
                 o[0] = br->bus->Read(Link::Usb, 0, br->address);
             }
@@ -320,7 +353,9 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
             // Bit 4 follows the line driven by request 0x88 when a board is
             // attached; it floats high without one.
             bool line = true;
-            if (br->bus->setup().count > 0) line = (br->dataLine & 0x10) != 0;
+            if (br->bus->setup().count > 0 || (br->scope && br->scope->setup().units > 0)) {
+                line = (br->dataLine & 0x10) != 0;
+            }
             if (br->faults.brokenLoopback) line = false;
             o[0] = line ? 0x10 : 0x00;
         } else if (ev.code == 0x8E) {
@@ -367,13 +402,24 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
     case 0x83:
         if (len == 1) {
             br->address = d[0];
+            if (br->scope) br->scope->Address(d[0]);
         } else if (len == 0 || len > 64 || (len & 1) != 0) {
             std::snprintf(what, sizeof what, "address/data packet of %u bytes", len);
             ProtocolError(what);
             ev.ok = false;
         } else {
             for (uint8_t i = 0; i < len; i += 2) {
-                if (d[i] == 0xF0) {
+                if (br->scope) {
+                    // Each pair is an address cycle and a data cycle; address
+                    // 255 is the port latch (power).
+                    if (d[i] == 0xFF) {
+                        br->scope->PortLatch(d[i + 1]);
+                    } else {
+                        br->address = d[i];
+                        br->scope->Address(d[i]);
+                        br->scope->Data(ScopeLink::Usb, d[i + 1]);
+                    }
+                } else if (d[i] == 0xF0) {
                     LogCycle(BusCycle{Link::Usb, 0, 0xF0, Target::Pause, -1, -1, d[i + 1], true});
                 } else {
                     br->bus->Write(Link::Usb, 0, d[i], d[i + 1]);
@@ -430,7 +476,11 @@ bool Machine::Read(int device, void* buffer, uint32_t size, uint32_t* done) {
     } else {
         const uint32_t n = due && Take(br->faults.shortBulk) ? size / 2 : size;
         auto* o = static_cast<uint8_t*>(buffer);
-        br->bus->ReadBlock(Link::Usb, 0, br->address, o, n);
+        if (br->scope) {
+            for (uint32_t i = 0; i < n; ++i) o[i] = br->scope->Read();
+        } else {
+            br->bus->ReadBlock(Link::Usb, 0, br->address, o, n);
+        }
         ev.done = n;
         if (done != nullptr) *done = n;
     }
@@ -495,7 +545,27 @@ uint8_t Machine::PortIn(uint16_t port) {
     uint16_t off = 0;
     Port* p = PortAt(port, &off);
     uint8_t v = 0xFF;
-    if (p != nullptr) {
+    if (p != nullptr && p->scope) {
+        switch (off) {
+        case 0:
+            v = (p->control & 0x20) ? p->driven : p->data;
+            break;
+        case 1:
+            v = p->scope->StatusPort(p->data);
+            break;
+        case 2:
+            v = p->control;
+            break;
+        case 3:
+            if (p->setup.epp) v = p->address;
+            break;
+        case 4:
+            if (p->setup.epp) v = p->scope->Read();
+            break;
+        default:
+            break;
+        }
+    } else if (p != nullptr) {
         switch (off) {
         case 0:
             // Control bit 5 clear: the data lines are outputs and read back
@@ -524,6 +594,28 @@ void Machine::PortOut(uint16_t port, uint8_t value) {
     uint16_t off = 0;
     Port* p = PortAt(port, &off);
     if (p == nullptr) return;
+    if (p->scope) {
+        switch (off) {
+        case 0:
+            p->data = value;
+            break;
+        case 2:
+            ScopeControlWrite(*p, value);
+            break;
+        case 3:
+            if (p->setup.epp) {
+                p->address = value;
+                p->scope->Address(value);
+            }
+            break;
+        case 4:
+            if (p->setup.epp) p->scope->Data(ScopeLink::Parallel, value);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
     switch (off) {
     case 0:
         p->data = value;
@@ -560,6 +652,34 @@ void Machine::ControlWrite(Port& p, uint8_t value) {
             p.driven = p.bus->Read(Link::Spp, p.setup.base, p.address);
         }
     }
+}
+
+// The oscilloscope board is strobed in software: control bit 2 powers it.
+// With the data lines driven (bit 5 clear), the release of the address
+// strobe (bit 3) latches the data lines as the command; asserting the data
+// strobe (bit 1) takes the data lines and its release writes them to the
+// command. With bit 5 set, a write that asserts bit 1 or changes bit 0 is
+// one read cycle, whose byte the data register then reads.
+void Machine::ScopeControlWrite(Port& p, uint8_t value) {
+    const uint8_t old = p.control;
+    p.control = value;
+    p.scope->SetPower((value & 0x04) != 0);
+    const bool reverse = (value & 0x20) != 0;
+    if ((old & 0x08) && !(value & 0x08) && !reverse) p.scope->Address(p.data);
+    if ((old & 0x02) && !(value & 0x02) && p.pendingWrite >= 0) {
+        p.scope->Data(ScopeLink::Parallel, static_cast<uint8_t>(p.pendingWrite));
+        p.pendingWrite = -1;
+    }
+    const bool strobe = !(old & 0x02) && (value & 0x02);
+    if (!reverse) {
+        if (strobe) p.pendingWrite = p.data;
+        // Control bit 0 strobes a byte into the dividers.
+        if (!(old & 0x01) && (value & 0x01)) p.scope->DividerStrobe(p.data);
+        return;
+    }
+    p.pendingWrite = -1;
+    const bool clock = ((old ^ value) & 0x01) != 0;
+    if (strobe || clock) p.driven = p.scope->Read();
 }
 
 // ---------------------------------------------------------------- install

@@ -29,6 +29,7 @@
 
 #include "platform/device.h"
 #include "platform/export.h"
+#include "sim/scope.h"
 
 namespace qsim {
 
@@ -85,6 +86,8 @@ struct BridgeSetup {
     bool fullSpeed = false;     // request 0x8E answers bit 3 set
     BoardsSetup boards;
     BridgeFaults faults;        // the faults it starts with
+    // An oscilloscope board behind the bridge instead of the analyser boards.
+    std::optional<ScopeSetup> scope;
 };
 
 // One entry of the USB device table: "\\.\Geneusb<index>" (driver kind 1) or
@@ -103,6 +106,8 @@ struct PortSetup {
     uint16_t base = 0x378;      // 0x378, 0x278 or 0x3BC
     bool epp = true;            // EPP address/data registers at base + 3 and + 4
     BoardsSetup boards;
+    // An oscilloscope board on the port instead of the analyser boards.
+    std::optional<ScopeSetup> scope;
 };
 
 struct MachineSetup {
@@ -120,6 +125,9 @@ struct MachineSetup {
     static MachineSetup Port(uint16_t base, bool epp, int code);
     // Nothing at all (no bridge, no port).
     static MachineSetup Empty();
+    // One bridge (as Usb()) or one port with an oscilloscope board.
+    static MachineSetup ScopeUsb(const ScopeSetup& scope, bool fullSpeed = false);
+    static MachineSetup ScopePort(uint16_t base, bool epp, const ScopeSetup& scope);
 };
 
 // Parses a QUINTAR_SIM value (grammar in sim/README.md). On error returns
@@ -391,6 +399,9 @@ public:
     const MachineSetup& setup() const { return setup_; }
     Bus& BridgeBus(int bridge = 0);
     Bus* PortBus(uint16_t base);              // null when the port is absent
+    // The oscilloscope board behind a bridge or on a port; null when none.
+    ScopeBoard* BridgeScope(int bridge = 0);
+    ScopeBoard* PortScope(uint16_t base);
     BridgeFaults& Faults(int bridge = 0);
     std::size_t OpenDevices() const;          // devices open now
     std::size_t OpenAttempts() const { return openAttempts_; }
@@ -438,6 +449,7 @@ private:
     Bridge* BridgeOf(int device, const DeviceEntry** entry);
     Port* PortAt(uint16_t port, uint16_t* offset);
     void ControlWrite(Port& p, uint8_t value);
+    void ScopeControlWrite(Port& p, uint8_t value);
 
     MachineSetup setup_;
     std::vector<std::unique_ptr<Bus>> buses_;

@@ -163,6 +163,59 @@ QUINTARGX_API void Filter(uint8_t *buffer1, uint8_t *buffer2, uint8_t *buffer3, 
 QUINTARGX_API void TestAd(const uint8_t *buffer, int32_t start, int16_t reference, uint8_t threshold,
                           int16_t *record, int32_t length);
 
+/* ---- oscilloscope boards (an older board family on the bridge or a
+ * parallel port). hardwareRecord: the caller's 32-bit record; stateBlock:
+ * the caller's 8,478,720-byte state block. FindHardware must run first: it
+ * installs the port routines. */
+
+/* Searches the bridge, then the parallel ports 0x3BC, 0x378, 0x278; powers
+ * and initialises the board and sets the model code (27 to 43).
+ * *result = the code when a board answered, else 0. osFlag 2: no port is
+ * touched (USB only). Returns 0xFB00 + the code. */
+QUINTARGX_API int32_t FindHardware(uint8_t *result, int32_t *hardwareRecord, uint8_t *stateBlock,
+                                   int32_t osFlag);
+
+/* 1 when the data port at portBase reads back 0x55 and 0xAA, else 0. */
+QUINTARGX_API uint8_t FindPort(int32_t portBase);
+
+/* Sets (PowerOn) or clears (PowerOff) control bit 2, then waits 50 ms. */
+QUINTARGX_API void PowerOn(int32_t *hardwareRecord, uint8_t *stateBlock);
+QUINTARGX_API void PowerOff(int32_t *hardwareRecord, uint8_t *stateBlock);
+
+/* The 34 arguments of a start, a status poll and a finish: six sample
+ * buffers (used at timebase 8 and above; below, the state block's six
+ * internal buffers), record length, counter mode, model code, the two
+ * records, the volts/div codes, timebase index 0-37, trigger source (0-7 a
+ * channel, 36/37 the logic pattern, else a raw trigger word), the slope
+ * bytes, the eight trigger values, the four level bytes, coupling codes,
+ * probe factors, trigger delay, channel positions, clock mode, channel
+ * enables and a last argument: unused by capture, the output record (offsets
+ * in elements 0-7 and 36-39) for GetTrigStat and EndCapture. */
+#define QUINTARGX_CAPTURE_ARGUMENTS                                                                 \
+    uint8_t *buffer1, uint8_t *buffer2, uint8_t *buffer3, uint8_t *buffer4, uint8_t *buffer5,       \
+        uint8_t *buffer6, int32_t recordLength, uint8_t counterMode, uint8_t modelCode,             \
+        int32_t *hardwareRecord, uint8_t *stateBlock, const uint8_t *voltsDiv, int32_t timebase,    \
+        int32_t triggerSource, const uint8_t *triggerSlope, int32_t trigger16, int32_t trigger17,   \
+        int32_t trigger18, int32_t trigger19, int32_t trigger20, int32_t trigger21,                 \
+        int32_t trigger22, int32_t trigger23, uint8_t level0, uint8_t level1, uint8_t level2,       \
+        uint8_t level3, const uint8_t *coupling, const uint8_t *probe, int32_t triggerDelay,        \
+        const int32_t *position, int32_t clockMode, const uint8_t *channelEnable
+
+/* Starts one acquisition (calibrating first when due); returns the tick
+ * count it read for the status deadline. */
+QUINTARGX_API int32_t capture(QUINTARGX_CAPTURE_ARGUMENTS, int32_t unused);
+
+/* 0 not yet (or a test mode), 2 waiting, 3 the first flag set, 6 record
+ * complete, 8 one repetitive acquisition added. */
+QUINTARGX_API uint8_t GetTrigStat(QUINTARGX_CAPTURE_ARGUMENTS, int32_t *outputRecord);
+
+/* Reads the record and writes the trigger point's display offset; returns
+ * the ready value at once when a repetitive record was completed. */
+QUINTARGX_API int32_t EndCapture(QUINTARGX_CAPTURE_ARGUMENTS, int32_t *outputRecord);
+
+/* Forces the trigger of the armed units. */
+QUINTARGX_API void ForceTrigger(int32_t *hardwareRecord, uint8_t *stateBlock);
+
 #ifdef __cplusplus
 }
 #endif

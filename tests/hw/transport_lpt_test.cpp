@@ -113,7 +113,7 @@ TEST_F(LptTransport, PrtDectReportsThePortsThatEcho) {
     const Row rows[] = {{{0x378}, 2}, {{0x3BC}, 1}, {{0x278}, 4}, {{0x378, 0x278, 0x3BC}, 7}};
     for (const Row& r : rows) {
         qsim::MachineSetup s;
-        for (uint16_t p : r.ports) s.ports.push_back(qsim::PortSetup{p, true, {}});
+        for (uint16_t p : r.ports) s.ports.push_back(qsim::PortSetup{p, true, {}, std::nullopt});
         Install(s);
         EXPECT_EQ(prt_dect(), r.mask);
     }
@@ -267,7 +267,7 @@ TEST_F(SetupIOTest, Mode1PrefersABridgeFromTheSecondIdentityOn) {
         SCOPED_TRACE(product);
         qsim::MachineSetup s = qsim::MachineSetup::Usb(15);
         s.devices = {{1, 0, 0x05E3, product, 0}};
-        s.ports.push_back(qsim::PortSetup{0x378, false, qsim::BoardsSetup::ForCode(13)});
+        s.ports.push_back(qsim::PortSetup{0x378, false, qsim::BoardsSetup::ForCode(13), std::nullopt});
         Install(s);
         SetupIO(0, 1, &modeResult, &portResult, ports);
         EXPECT_EQ(portResult, 0x378);
