@@ -14,6 +14,7 @@
 #include "core/threshold.h"
 #include "core/trigword.h"
 #include "dialogs/form2.h"
+#include "tools/frmexcel.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
 
@@ -141,6 +142,8 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
         if (b > 0)
             m.setVisible(false);
     }
+    mnuExcel = Item(*mnuFile, "Transfer data to &Excel");
+    mnuExcel->Click = [this] { mnuExcel_Click(); };
     mnuPrint = Item(*mnuFile, "&Print...");
     mnuPrintOut.Load(0, *mnuPrint, "Print &Screen");
     for (int i = 2; i <= 11; ++i)
@@ -250,6 +253,8 @@ void Velmar::SetGoButtonPressed(bool pressed)
 }
 
 void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
+
+void Velmar::mnuExcel_Click() { ShowExcelDialog(); }
 
 void Velmar::Timer1_Timer()
 {

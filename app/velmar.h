@@ -40,6 +40,7 @@ public:
     std::unique_ptr<tk::MenuItem> mnuLoadSetting, mnuLoaddefaultSetting, mnuSaveSetting, mnuAutoSaveSetting;
     std::unique_ptr<tk::MenuItem> mnuSaveTxt;
     tk::ControlArray<tk::MenuItem> mnuSaveTxtCh;
+    std::unique_ptr<tk::MenuItem> mnuExcel;       // "Transfer data to &Excel"
     std::unique_ptr<tk::MenuItem> mnuPrint;
     tk::ControlArray<tk::MenuItem> mnuPrintOut;   // 0 and 2..11
     std::unique_ptr<tk::MenuItem> fileprintsetup, fileexit;
@@ -79,6 +80,7 @@ public:
     void ShowSaveChoice();
     void menureset_Click();
     void menutime_Click(int index);
+    void mnuExcel_Click();
     void VScroll1_Change();
     void VScroll2_Change();
     void VScroll3_Change();

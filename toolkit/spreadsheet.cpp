@@ -148,7 +148,13 @@ bool XlsxSpreadsheet::Release()
     if (workbooks_ == 0)
         return true;
     // A folder of its own, so that no other user can slip a file under the name.
-    std::string folder = (std::filesystem::temp_directory_path() / "quintar-XXXXXX").string();
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        error_ = "no temporary folder: " + ec.message();
+        return false;
+    }
+    std::string folder = (temp / "quintar-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
         error_ = "no temporary folder";
         return false;
