@@ -4,6 +4,7 @@
 #include "core/forms.h"
 #include "toolkit/base.h"
 #include "toolkit/msgbox.h"
+#include "tools/qtfilechooser.h"
 
 int main(int argc, char **argv)
 {
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
     tk::UseDesignFont(app);
     tk::InstallQtMessageBoxHook();
+    static quintar::QtFileChooser files;
+    quintar::SetFileChooser(&files);
     quintar::DefaultForm<quintar::Velmar>().MDIForm_Load();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "app/velmar.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QPushButton>
 
 #include "app/acquisition_services.h"
@@ -7,6 +9,7 @@
 #include "core/forms.h"
 #include "core/mirrors.h"
 #include "core/rate.h"
+#include "core/settings.h"
 #include "core/reset.h"
 #include "core/reset_forms.h"
 #include "core/startup_forms.h"
@@ -14,6 +17,7 @@
 #include "core/threshold.h"
 #include "core/trigword.h"
 #include "dialogs/form2.h"
+#include "tools/filecommands.h"
 #include "tools/frmexcel.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
@@ -114,6 +118,8 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     // File.
     mnuFile = std::make_unique<tk::MenuItem>(*this, "&File");
     mnuFileOpen = Item(*mnuFile, "&Load Data...");
+    mnuFileOpen->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuFileOpen->Click = [this] { mnuFileOpen_Click(); };
     mnuLoaddataoption = Item(*mnuFile, "Load data &option");
     static const char *const kLoad[10] = {
         "Load Board 1 Data(D&0-D7)",   "Load Board 1 Data(D&8-D15)",  "Load Board 1 Data(D&16-D23)",
@@ -122,8 +128,10 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
         "Load Board 2 Data(D&32-D39)"};
     for (int k = 0; k < 10; ++k)
         mnuLoaddata.Load(k, *mnuLoaddataoption, kLoad[k]).setChecked(LoadDataItem[k] != 0);
+    mnuLoaddata.Click = [this](int k) { mnuLoaddata_Click(k); };
     mnuFileSave = Item(*mnuFile, "Save Data ");
     mnuFileSaveAs = Item(*mnuFileSave, "Save Data &As...");
+    mnuFileSaveAs->Click = [this] { mnuFileSaveAs_Click(); };
     mnuFileSaveafter = Item(*mnuFile, "Save Data after capture");
     static const char *const kSaveAfter[4] = {"10 times(savedata(0-9).dso)", "100 times(savedata(0-99).dso)",
                                               "1000 times(savedata(0-999).dso)",
@@ -136,12 +144,17 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     mnuLoaddefaultSetting = Item(*mnuFile, "Load  &Default Setting");
     mnuSaveSetting = Item(*mnuFile, "Save Set&ting As...");
     mnuAutoSaveSetting = Item(*mnuFile, "&Auto Save Setting");
+    mnuLoadSetting->Click = [this] { mnuLoadSetting_Click(); };
+    mnuLoaddefaultSetting->Click = [this] { mnuLoaddefaultSetting_Click(); };
+    mnuSaveSetting->Click = [this] { mnuSaveSetting_Click(); };
+    mnuAutoSaveSetting->Click = [this] { mnuAutoSaveSetting_Click(); };
     mnuSaveTxt = Item(*mnuFile, "Save Data(text format)");
     for (int b = 0; b < 4; ++b) {
         tk::MenuItem &m = mnuSaveTxtCh.Load(b, *mnuSaveTxt, "Board " + std::to_string(b + 1) + " Data(D39-0)");
         if (b > 0)
             m.setVisible(false);
     }
+    mnuSaveTxtCh.Click = [this](int b) { mnuSaveTxtCh_Click(b); };
     mnuExcel = Item(*mnuFile, "Transfer data to &Excel");
     mnuExcel->Click = [this] { mnuExcel_Click(); };
     mnuPrint = Item(*mnuFile, "&Print...");
@@ -255,6 +268,30 @@ void Velmar::SetGoButtonPressed(bool pressed)
 void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
 
 void Velmar::mnuExcel_Click() { ShowExcelDialog(); }
+
+void Velmar::mnuFileOpen_Click() { LoadDataCommand(); }
+
+void Velmar::mnuFileSaveAs_Click() { SaveDataAsCommand(); }
+
+void Velmar::mnuLoadSetting_Click() { LoadSettingCommand(); }
+
+void Velmar::mnuLoaddefaultSetting_Click() { LoadDefaultSettingCommand(); }
+
+void Velmar::mnuSaveSetting_Click() { SaveSettingAsCommand(); }
+
+void Velmar::mnuSaveTxtCh_Click(int board) { SaveTextCommand(static_cast<int16_t>(board)); }
+
+void Velmar::mnuAutoSaveSetting_Click()
+{
+    mnuAutoSaveSetting->setChecked(!mnuAutoSaveSetting->Checked());
+    AutoSaveSetting = mnuAutoSaveSetting->Checked() ? 1 : 0;
+}
+
+void Velmar::mnuLoaddata_Click(int k)
+{
+    mnuLoaddata[k].setChecked(!mnuLoaddata[k].Checked());
+    LoadDataItem[k] = mnuLoaddata[k].Checked() ? 1 : 0;
+}
 
 void Velmar::Timer1_Timer()
 {

@@ -81,6 +81,14 @@ public:
     void menureset_Click();
     void menutime_Click(int index);
     void mnuExcel_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSaveAs_Click();
+    void mnuLoadSetting_Click();
+    void mnuLoaddefaultSetting_Click();
+    void mnuSaveSetting_Click();
+    void mnuAutoSaveSetting_Click();
+    void mnuLoaddata_Click(int k);
+    void mnuSaveTxtCh_Click(int board);
     void VScroll1_Change();
     void VScroll2_Change();
     void VScroll3_Change();

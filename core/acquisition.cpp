@@ -157,7 +157,12 @@ std::string SaveAfterCaptureName(int32_t n) { return "savedata" + Str(n) + ".dso
 std::string CompanionSettingsPath(const std::string &dataPath)
 {
     const std::size_t keep = dataPath.size() >= 3 ? dataPath.size() - 3 : 0;
-    return dataPath.substr(0, keep) + "cfg";
+    std::string companion = dataPath.substr(0, keep) + "cfg";
+    // A data file whose name ends in "cfg" would be its own companion: the
+    // settings would overwrite the data.
+    if (companion == dataPath)
+        companion += ".cfg";
+    return companion;
 }
 
 // ---------------------------------------------------------------- the real library and services

@@ -208,7 +208,8 @@ int32_t AutoTriggerInterval(int rateCode);
 // ".dso" ("savedata 0.dso").
 std::string SaveAfterCaptureName(int32_t n);
 // The companion settings file of a data file: its name with the last three
-// characters replaced by "cfg".
+// characters replaced by "cfg" ("run1.Dso" -> "run1.cfg", "abc" -> "cfg");
+// a name that already ends in "cfg" gets ".cfg" appended instead.
 std::string CompanionSettingsPath(const std::string &dataPath);
 
 // ---------------------------------------------------------------- the loop
