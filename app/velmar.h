@@ -59,6 +59,8 @@ public:
         windowArrangeIcons;
     // "&Reset".
     std::unique_ptr<tk::MenuItem> menureset;
+    // Help menu.
+    std::unique_ptr<tk::MenuItem> menuhelp, Help_Topics, helpblank1, About_dso, Orlendwebsite;
 
     void MDIForm_Load();
     void MDIForm_Unload(int &cancel);
@@ -72,6 +74,11 @@ public:
     void SetGoButtonPressed(bool pressed);
     void menureset_Click();
     void menutime_Click(int index);
+    void mnuPrintOut_Click(int index);
+    void fileprintsetup_Click();
+    void Help_Topics_Click();
+    void About_dso_Click();
+    void Orlendwebsite_Click();
     void VScroll1_Change();
     void VScroll2_Change();
     void VScroll3_Change();
