@@ -101,6 +101,19 @@ protected:
     tk::RecordingUrlOpener opener;
 };
 
+// The Help menu in its order, with a plain separator line.
+TEST_F(HelpMenu, HelpMenuItems)
+{
+    EXPECT_EQ(main->menuhelp->Caption(), "&Help");
+    const QList<QAction *> items = main->menuhelp->menu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0], main->Help_Topics->action());
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_TRUE(items[1]->text().isEmpty());
+    EXPECT_EQ(items[2]->text(), "&About LA...");
+    EXPECT_EQ(items[3]->text(), "&Orlend website");
+}
+
 // "&Help Topics" opens the start folder's manual as a URL, also with a blank
 // in the folder's name; nothing is run through a shell.
 TEST_F(HelpMenu, HelpTopicsOpensTheManualOfTheStartFolder)
