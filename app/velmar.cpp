@@ -19,6 +19,8 @@
 #include "dialogs/form2.h"
 #include "tools/filecommands.h"
 #include "tools/frmexcel.h"
+#include "tools/frmabout.h"
+#include "tools/frmprint.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
 
@@ -161,7 +163,9 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     mnuPrintOut.Load(0, *mnuPrint, "Print &Screen");
     for (int i = 2; i <= 11; ++i)
         mnuPrintOut.Load(i, *mnuPrint, "&Timing View" + std::to_string(i - 1));
+    mnuPrintOut.Click = [this](int i) { mnuPrintOut_Click(i); };
     fileprintsetup = Item(*mnuFile, "P&rint Setup...");
+    fileprintsetup->Click = [this] { fileprintsetup_Click(); };
     fileexit = Item(*mnuFile, "E&xit");
     fileexit->Click = [this] { fileexit_Click(); };
 
@@ -214,6 +218,16 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
 
     menureset = std::make_unique<tk::MenuItem>(*this, "&Reset");
     menureset->Click = [this] { menureset_Click(); };
+
+    // Help.
+    menuhelp = std::make_unique<tk::MenuItem>(*this, "&Help");
+    Help_Topics = Item(*menuhelp, "&Help Topics");
+    helpblank1 = Item(*menuhelp, "-");
+    About_dso = Item(*menuhelp, "&About LA...");
+    Orlendwebsite = Item(*menuhelp, "&Orlend website");
+    Help_Topics->Click = [this] { Help_Topics_Click(); };
+    About_dso->Click = [this] { About_dso_Click(); };
+    Orlendwebsite->Click = [this] { Orlendwebsite_Click(); };
 
     Unload = [this](int &cancel) { MDIForm_Unload(cancel); };
 }
@@ -306,6 +320,12 @@ void Velmar::Timer2_Timer()
     Timer2->setInterval(0);
     Timer2->setEnabled(false);
 }
+
+void Velmar::mnuPrintOut_Click(int index) { PrintMenuCommand(index); }
+void Velmar::fileprintsetup_Click() { PrintSetupCommand(); }
+void Velmar::Help_Topics_Click() { OpenHelpTopics(); }
+void Velmar::About_dso_Click() { ShowAboutBox(); }
+void Velmar::Orlendwebsite_Click() { OpenMakerWebsite(); }
 
 void Velmar::VScroll1_Change()
 {

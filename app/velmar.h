@@ -60,6 +60,8 @@ public:
         windowArrangeIcons;
     // "&Reset".
     std::unique_ptr<tk::MenuItem> menureset;
+    // Help menu.
+    std::unique_ptr<tk::MenuItem> menuhelp, Help_Topics, helpblank1, About_dso, Orlendwebsite;
 
     // The handlers are one line each: the procedures they call are the
     // program's (core/startup_forms.h, core/reset_forms.h, core/mirrors.h,
@@ -89,6 +91,11 @@ public:
     void mnuAutoSaveSetting_Click();
     void mnuLoaddata_Click(int k);
     void mnuSaveTxtCh_Click(int board);
+    void mnuPrintOut_Click(int index);
+    void fileprintsetup_Click();
+    void Help_Topics_Click();
+    void About_dso_Click();
+    void Orlendwebsite_Click();
     void VScroll1_Change();
     void VScroll2_Change();
     void VScroll3_Change();
