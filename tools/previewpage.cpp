@@ -1,5 +1,6 @@
 #include "tools/previewpage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quintar {
@@ -35,7 +36,11 @@ PreviewDrawing PreviewPageDrawing(double pageWidth, double pageHeight, double bo
     // No picture (or a box without size): the outline alone, no division by zero.
     if (!(boxWidth > 0) || !(boxHeight > 0))
         return d;
-    const double k = (pageWidth - s * (10 + 10 + m + m)) / boxWidth;
+    // Scaled to span the width between the margins, or less where the
+    // picture would run past the page's bottom margin: the preview shows all
+    // of what is printed.
+    const double k = std::min((pageWidth - s * (10 + 10 + m + m)) / boxWidth,
+                              (pageHeight - s * (10 + 10 + m + m)) / boxHeight);
     if (!(k > 0))
         return d;
     d.hasPicture = true;

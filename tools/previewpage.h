@@ -24,8 +24,9 @@ PreviewLayout PreviewFormLayout(int textHeight);
 // What is drawn on a page box of pageWidth x pageHeight for a picture box
 // of boxWidth x boxHeight: the margin outline (corners included), and the
 // picture 10 mm inside it on the left and top, scaled to span the width
-// between 20 mm from either edge. An empty box (no picture) gives the
-// outline alone.
+// between 20 mm from either edge, or, when it would then run past the
+// bottom, the height between 20 mm from the top and the bottom. An empty
+// box (no picture) gives the outline alone.
 struct PreviewDrawing {
     double frameLeft, frameTop, frameRight, frameBottom;
     bool hasPicture;

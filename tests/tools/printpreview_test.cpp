@@ -50,9 +50,10 @@ TEST(PreviewGeometry, PictureOnThePage)
         bool picture;
         double w, h;
     } cases[] = {
-        {"screen 1024 x 768 pixels", 1024 * 15, 768 * 15, true, 3855, 3855 * 0.75},
-        {"view 600 x 400 pixels", 600 * 15, 400 * 15, true, 3855, 3855 * 400 / 600.0},
-        {"tall: runs past the frame", 100 * 15, 1000 * 15, true, 3855, 38550},
+        {"wide view 900 x 300 pixels: the full width", 900 * 15, 300 * 15, true, 3855, 3855 / 3.0},
+        {"screen 1024 x 768 pixels: the full height", 1024 * 15, 768 * 15, true, 2550 * 4 / 3.0, 2550},
+        {"view 600 x 400 pixels: the full height", 600 * 15, 400 * 15, true, 2550 * 1.5, 2550},
+        {"tall: the full height", 100 * 15, 1000 * 15, true, 255, 2550},
         {"no picture", 0, 0, false, 0, 0},
         {"no width", 0, 400, false, 0, 0},
     };
@@ -113,16 +114,17 @@ TEST_F(PrintProgram, PreviewShowsTheCaptureOnTheDrawnPage)
                            QPoint(10, 100)})
         EXPECT_EQ(page.pixel(p) & 0xFFFFFF, 0u) << p.x() << "," << p.y();
     EXPECT_EQ(page.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
-    // The picture 300 twips from the left and top, 3855 twips wide.
+    // The picture 300 twips from the left and top, 3855 twips wide or 2550
+    // twips high, whichever keeps all of it on the page.
     const QImage &picture = Captured();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(preview->PreviewPicture(), picture);
     const QRect drawn = DrawnInsideFrame(page);
     EXPECT_EQ(drawn.left(), 20);
     EXPECT_EQ(drawn.top(), 20);
-    EXPECT_NEAR(drawn.right(), 20 + 257 - 1, 1);
-    const int height = static_cast<int>(std::lround(257.0 * picture.height() / picture.width()));
-    EXPECT_NEAR(drawn.bottom(), std::min(20 + height - 1, 199), 1);
+    const double k = std::min(257.0 / picture.width(), 170.0 / picture.height());
+    EXPECT_NEAR(drawn.right(), 20 + std::lround(k * picture.width()) - 1, 1);
+    EXPECT_NEAR(drawn.bottom(), 20 + std::lround(k * picture.height()) - 1, 1);
 }
 
 // While the preview stays open a new capture is not drawn, but "Print"
