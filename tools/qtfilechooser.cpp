@@ -13,6 +13,8 @@ std::string QtFileChooser::Choose(const FileDialogRequest &request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The list shows the design's filter texts, not the patterns behind them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     QStringList filters;
     for (const auto &[description, pattern] : ParseDialogFilter(request.filter))
         filters << QString::fromStdString(description + " (" + CaseInsensitivePattern(pattern) + ")");
