@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/autoset_services.h"
 #include "app/velmar.h"
 #include "core/datafile.h"
 #include "core/forms.h"
@@ -95,6 +96,8 @@ void ToolbarCommand(const std::string &key)
         loop.Stop();
     } else if (key == "Forcetrig") {
         loop.Force();
+    } else if (key == "Autoset") {
+        AutosetCommand();
     }
 }
 

@@ -44,7 +44,8 @@ private:
 AcquisitionController &Acquisition();
 
 // The command of a toolbar button by its key: "go", "stop", "Forcetrig";
-// "Autoset" does nothing.
+// "Autoset" runs the automatic set-up path only while AutosetEnabled is set
+// (nothing sets it), else does nothing.
 void ToolbarCommand(const std::string &key);
 
 } // namespace quintar

@@ -13,5 +13,11 @@ inline lib::LateBound<decltype(::statedraw)> statedraw{lib::kGxLibrary, "statedr
 inline lib::LateBound<decltype(::GetVbarData)> GetVbarData{lib::kGxLibrary, "GetVbarData"};
 inline lib::LateBound<decltype(::vc_savedata)> vc_savedata{lib::kGxLibrary, "vc_savedata"};
 inline lib::LateBound<decltype(::vc_loaddata)> vc_loaddata{lib::kGxLibrary, "vc_loaddata"};
+// The oscilloscope engine, reached only by the automatic set-up path.
+inline lib::LateBound<decltype(::capture)> capture{lib::kGxLibrary, "capture"};
+inline lib::LateBound<decltype(::GetTrigStat)> GetTrigStat{lib::kGxLibrary, "GetTrigStat"};
+inline lib::LateBound<decltype(::EndCapture)> EndCapture{lib::kGxLibrary, "EndCapture"};
+inline lib::LateBound<decltype(::ForceTrigger)> ForceTrigger{lib::kGxLibrary, "ForceTrigger"};
+inline lib::LateBound<decltype(::TestAd)> TestAd{lib::kGxLibrary, "TestAd"};
 
 } // namespace quintar::gx

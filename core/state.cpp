@@ -48,11 +48,12 @@ int32_t PatternCopyTo = 0;
 int32_t PatternBinaryMode = 0;
 uint8_t ClearOnDraw = 0;
 
-int32_t ProbeFactor[51] = {};
+uint8_t ProbeFactor[51] = {};
 int32_t ChannelOffset[51] = {};
-int32_t GainStep[51] = {};
+uint8_t GainStep[51] = {};
 uint8_t VoltCode[51] = {};
-int32_t CouplingCode[51] = {};
+uint8_t CouplingCode[51] = {};
+uint8_t ChannelEnable[51] = {};
 int32_t Trans[40] = {};
 
 void BlockIndexError() { RuntimeError(kErrSubscriptRange); }

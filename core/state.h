@@ -78,12 +78,14 @@ extern int32_t PatternCopyTo;
 extern int32_t PatternBinaryMode;
 extern uint8_t ClearOnDraw;
 
-// Tables of the automatic set-up path, per channel 0..50.
-extern int32_t ProbeFactor[51];
+// Tables of the automatic set-up path, per channel 0..50: the bytes the
+// oscilloscope engine takes by address, and the vertical positions 3..253.
+extern uint8_t ProbeFactor[51];
 extern int32_t ChannelOffset[51];
-extern int32_t GainStep[51];
+extern uint8_t GainStep[51];
 extern uint8_t VoltCode[51];
-extern int32_t CouplingCode[51];
+extern uint8_t CouplingCode[51];
+extern uint8_t ChannelEnable[51];
 extern int32_t Trans[40];
 
 // ---------------------------------------------------------------- template

@@ -20,6 +20,8 @@
 
 #include "app/velmar.h"
 #include "core/acquisition.h"
+#include "core/autoset.h"
+#include "core/memdepth.h"
 #include "core/capture.h"
 #include "core/datafile.h"
 #include "core/forms.h"
@@ -268,6 +270,30 @@ TEST_F(AcquisitionWithBoards, ResetWithBoardsFindsThemAgain)
     EXPECT_EQ(main->Caption(), "QM-H");
     EXPECT_EQ(CaptureData.Sample(0, 4224, 0), 32);
     EXPECT_EQ(CaptureData.Sample(0, 4225, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// "Autoset" with the path disabled (as it always is): no device traffic, no
+// setting changed.
+TEST_F(AcquisitionWithBoards, AutosetDoesNothingWhileDisabled)
+{
+    ASSERT_EQ(AutosetEnabled, 0);
+    const auto usb = machine->usbLog.size();
+    const uint8_t rate = RateCode, mode = CaptureMode, depth = Depth;
+    const int32_t last = LastCursorPos, trigPos = TrigPos[ViewBuffer[CurView]];
+    const int32_t offset = ChannelOffset[0];
+    main->Toolbar1_ButtonClick("Autoset");
+    EXPECT_EQ(machine->usbLog.size(), usb);
+    EXPECT_EQ(RateCode, rate);
+    EXPECT_EQ(CaptureMode, mode);
+    EXPECT_EQ(Depth, depth);
+    EXPECT_EQ(LastCursorPos, last);
+    EXPECT_EQ(TrigPos[ViewBuffer[CurView]], trigPos);
+    EXPECT_EQ(ChannelOffset[0], offset);
+    EXPECT_FALSE(Acquisition().Running());
 }
 
 } // namespace
