@@ -138,13 +138,7 @@ void StartUp(Velmar &main)
     // 18-19: settings of the acquisition and the rate.
     DepthCode = 12;
     ClearOnDraw = 1;
-    for (int c = 0; c <= 10; ++c) {
-        ProbeFactor[c] = 1;
-        ChannelOffset[c] = 128;
-        GainStep[c] = 3;
-        VoltCode[c] = 6;
-        CouplingCode[c] = 1;
-    }
+    SetScopeChannelDefaults();
     for (int i = 36; i <= 39; ++i)
         Trans[i] = 1;
     ScrollGuard = 0;

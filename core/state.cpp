@@ -54,6 +54,17 @@ uint8_t GainStep[51] = {};
 uint8_t VoltCode[51] = {};
 uint8_t CouplingCode[51] = {};
 uint8_t ChannelEnable[51] = {};
+
+void SetScopeChannelDefaults()
+{
+    for (int c = 0; c <= 10; ++c) {
+        ProbeFactor[c] = 1;
+        ChannelOffset[c] = 128;
+        GainStep[c] = 3;
+        VoltCode[c] = 6;
+        CouplingCode[c] = 1;
+    }
+}
 int32_t Trans[40] = {};
 
 void BlockIndexError() { RuntimeError(kErrSubscriptRange); }

@@ -86,6 +86,9 @@ extern uint8_t GainStep[51];
 extern uint8_t VoltCode[51];
 extern uint8_t CouplingCode[51];
 extern uint8_t ChannelEnable[51];
+// The start values of channels 0 to 10: probe factor 1, position 128, gain
+// step 3, volts/div code 6, coupling 1.
+void SetScopeChannelDefaults();
 extern int32_t Trans[40];
 
 // ---------------------------------------------------------------- template

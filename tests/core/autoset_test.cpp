@@ -107,13 +107,7 @@ protected:
         CurView = 1;
         ViewBuffer[1] = 0;   // the view shows another data set than its index
         RateList = 1;
-        for (int c = 0; c <= 10; ++c) {
-            ProbeFactor[c] = 1;
-            ChannelOffset[c] = 128;
-            GainStep[c] = 3;
-            VoltCode[c] = 6;
-            CouplingCode[c] = 1;
-        }
+        SetScopeChannelDefaults();
         TrigCh = 0;
     }
     void TearDown() override { qsys::ClearTestClock(); }
@@ -246,13 +240,7 @@ TEST(AutosetWithBoard, RunsAgainstTheSimulatedOscilloscope)
     CurView = 0;
     ViewBuffer[0] = 0;
     RateList = 1;
-    for (int c = 0; c <= 10; ++c) {
-        ProbeFactor[c] = 1;
-        ChannelOffset[c] = 128;
-        GainStep[c] = 3;
-        VoltCode[c] = 6;
-        CouplingCode[c] = 1;
-    }
+    SetScopeChannelDefaults();
 
     ProgramScopeEngine engine;
     RecordedServices services;
