@@ -62,6 +62,8 @@ Form2::Form2() : tk::Form(nullptr, tk::ScaleMode::Pixels)
         t.setMaxLength(8);
         t.setFontName("Courier");
         t.setToolTipText(kWordTips[k]);
+        // The colour setup gives the boxes a black background.
+        t.setForeColor(tk::vbWhite);
     }
     // The AND/OR and delay lists keep to their two entries: a choice is the
     // setting, typed text is none.

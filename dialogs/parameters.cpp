@@ -10,17 +10,20 @@ int32_t SourceChoice = 0;
 
 namespace {
 
-// Design sizes: word boxes 1095 x 285 twips; the source, edge and mode lists
-// 1395 wide, the rate and memory lists 1392, the delay list 1032, the AND/OR
-// list 975; level bars 255 x 255; labels 255 high.
+// Design sizes: word boxes 1095 x 285 twips; the delay list 1032 wide, the
+// AND/OR list 975; level bars 255 x 255; labels 255 high.
 constexpr int32_t kListHeight = 21;
+// The source, edge, mode, memory and rate lists are wider than designed, so
+// that the program's font shows their longest entries ("External falling",
+// "100KSa(10us)") whole; nothing lies to their right.
+constexpr int32_t kListWidth = 112;
 constexpr int32_t kLabelHeight = 17;
 
 } // namespace
 
 const ParamPlace kParamPlaces[kParamPlaceCount] = {
     {ParamControl::Label34, 0, 0, 49, kLabelHeight, true},
-    {ParamControl::Combo2, 65, 24, 93, kListHeight, true},
+    {ParamControl::Combo2, 65, 24, kListWidth, kListHeight, true},
     {ParamControl::Label32, 0, 46, 49, kLabelHeight, true},
     {ParamControl::Label1_2, 70, 48, 41, kLabelHeight, true},
     {ParamControl::VScroll2_2, 105, 48, 17, 17, true},
@@ -29,14 +32,14 @@ const ParamPlace kParamPlaces[kParamPlaceCount] = {
     {ParamControl::Label1_0, 240, 48, 41, kLabelHeight, true},
     {ParamControl::VScroll2_0, 275, 48, 17, 17, true},
     {ParamControl::Label33, 0, 66, 49, kLabelHeight, true},
-    {ParamControl::Combo5, 65, 66, 93, kListHeight, true},
+    {ParamControl::Combo5, 65, 66, kListWidth, kListHeight, true},
     {ParamControl::Label35, 0, 88, 53, kLabelHeight, true},
-    {ParamControl::Combo4, 65, 88, 93, kListHeight, true},
+    {ParamControl::Combo4, 65, 88, kListWidth, kListHeight, true},
     {ParamControl::Label2, 0, 110, 41, kLabelHeight, true},
-    {ParamControl::Combo3_0, 65, 110, 93, kListHeight, true},
+    {ParamControl::Combo3_0, 65, 110, kListWidth, kListHeight, true},
     {ParamControl::Label5, 0, 132, 33, kLabelHeight, true},
-    {ParamControl::Combo1_0, 65, 132, 93, kListHeight, true},
-    {ParamControl::Combo1_1, 65, 132, 93, kListHeight, true},
+    {ParamControl::Combo1_0, 65, 132, kListWidth, kListHeight, true},
+    {ParamControl::Combo1_1, 65, 132, kListWidth, kListHeight, true},
     {ParamControl::Text2_4, 65, 0, 73, 19, true},
     {ParamControl::Text2_3, 155, 0, 73, 19, true},
     {ParamControl::Text2_2, 245, 0, 73, 19, true},
