@@ -16,32 +16,41 @@
 #include "core/state.h"
 #include "core/threshold.h"
 #include "core/trigword.h"
+#include "dialogs/extclock.h"
+#include "dialogs/extclock_form.h"
 #include "dialogs/form2.h"
+#include "dialogs/parameters.h"
 #include "tools/filecommands.h"
-#include "tools/frmexcel.h"
 #include "tools/frmabout.h"
+#include "tools/frmexcel.h"
 #include "tools/frmprint.h"
+#include "views/applysettings.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
+#include "views/windows.h"
 
 namespace quintar {
 
 namespace {
 
+// The parameter panel keeps the design's places in the toolbar, moved left
+// by kPanelOrigin twips to the start of the strip's first row.
+constexpr int kPanelOrigin = 4240;
+
 std::unique_ptr<tk::ScrollBar> PanelBar(Velmar &f, int left, int max, int value)
 {
     auto s = std::make_unique<tk::ScrollBar>(f, tk::Orientation::Vertical);
-    s->Move(left, 30, 255, 600);
+    s->Move(left - kPanelOrigin, 0, 255, 300);
     s->setMin(0);
     s->setMax(max);
     s->setValue(value);
     return s;
 }
 
-std::unique_ptr<tk::TextBox> PanelText(Velmar &f, int left, const char *text, const char *tip)
+std::unique_ptr<tk::TextBox> PanelText(Velmar &f, int left, int width, const char *text, const char *tip)
 {
     auto t = std::make_unique<tk::TextBox>(f, text);
-    t->Move(left, 30, 900, 300);
+    t->Move(left - kPanelOrigin, 10, width, 375);
     t->setLocked(true);
     if (tip)
         t->setToolTipText(tip);
@@ -60,22 +69,31 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     setCaption("Quintar");
     setStripHeight(700);
 
-    Text1 = PanelText(*this, 60, "Voltage", "Threshold voltage");
-    VScroll1 = PanelBar(*this, 960, 255, 98);
-    Text2 = PanelText(*this, 1260, "Edge", nullptr);
-    VScroll2 = PanelBar(*this, 2160, 1, 0);
-    Text3 = PanelText(*this, 2460, "Mode", "Capture mode");
-    VScroll3 = PanelBar(*this, 3360, 2, 0);
-    Text4 = PanelText(*this, 3660, "Size", "Memory size");
-    VScroll4 = PanelBar(*this, 4560, 1, 0);
-    Text5 = PanelText(*this, 4860, "Rate", "Clock rate");
-    VScroll5 = PanelBar(*this, 5760, 26, 0);
+    Text1 = PanelText(*this, 4300, 750, "Voltage", "Threshold voltage");
+    VScroll1 = PanelBar(*this, 5050, 255, 98);
+    Text2 = PanelText(*this, 5450, 500, "Slop", "Trigger slop");
+    VScroll2 = PanelBar(*this, 5950, 1, 0);
+    Text3 = PanelText(*this, 6350, 650, "Mode", "Capture mode");
+    VScroll3 = PanelBar(*this, 6950, 2, 0);
+    Text4 = PanelText(*this, 7350, 500, "Size", "Memory size");
+    VScroll4 = PanelBar(*this, 7850, 1, 0);
+    Text5 = PanelText(*this, 8200, 650, "Rate", "Clock rate");
+    VScroll5 = PanelBar(*this, 8850, 26, 0);
+    static const int kWordLeft[5] = {11150, 10150, 9120, 14120, 15150};
+    static const char *const kWordTips[5] = {"Trigger word 7-0", "Trigger word 15-8", "Trigger word 23-16",
+                                             "Trigger word", "Trigger word"};
     for (int k = 0; k < 5; ++k) {
         tk::TextBox &t = Text6.Load(k, *this, "XXXXXXXX");
         t.setMaxLength(8);
-        t.setFontName("Courier");
-        t.Move(6060 + (4 - k) * 1000, 30, 960, 300);
+        t.setFontName("Courier New");
+        t.setToolTipText(kWordTips[k]);
+        t.Move(kWordLeft[k] - kPanelOrigin, k < 3 ? 10 : 60, 1000, 375);
+        if (k >= 3)
+            t.setVisible(false);
     }
+    // Text7 ends where VScroll6 begins (the design lets them overlap).
+    Text7 = PanelText(*this, 12200, 500, "AND", "AND:trig when 24ch match   OR:trig when one of 24 ch match");
+    VScroll6 = PanelBar(*this, 12700, 1, 0);
     sbStatusBar = std::make_unique<tk::Label>(*this, "");
     sbStatusBar->Move(60, 360, 8000, 300);
     sbStatusBar->setVisible(false);
@@ -95,9 +113,9 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
         b.Move(kButtonLeft[i], 360, kButtonWidth[i], 300);
     }
     Toolbar1.Click = [this](int i) { Toolbar1_ButtonClick(Toolbar1[i].Tag); };
-    Text21 = PanelText(*this, 3210, "Status", nullptr);
+    Text21 = PanelText(*this, 3210, 2400, "Status", nullptr);
     Text21->Move(3210, 360, 2400, 300);
-    Text22 = PanelText(*this, 5670, "Count", nullptr);
+    Text22 = PanelText(*this, 5670, 900, "Count", nullptr);
     Text22->Move(5670, 360, 900, 300);
 
     Timer1 = std::make_unique<tk::Timer>();
@@ -116,6 +134,10 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     VScroll3->Change = [this] { VScroll3_Change(); };
     VScroll4->Change = [this] { VScroll4_Change(); };
     VScroll5->Change = [this] { VScroll5_Change(); };
+    VScroll6->Change = [this] { VScroll6_Change(); };
+    Text6.Change = [this](int k) { Text6_Change(k); };
+    for (tk::TextBox *t : {Text1.get(), Text2.get(), Text3.get(), Text4.get(), Text5.get(), Text7.get()})
+        t->Click = [this] { PanelText_Click(); };
 
     // File.
     mnuFile = std::make_unique<tk::MenuItem>(*this, "&File");
@@ -173,6 +195,7 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     mnuView = std::make_unique<tk::MenuItem>(*this, "&View");
     mnuColors = Item(*mnuView, "&Colors ");
     Parameter_window = Item(*mnuView, "&Parameters window");
+    Parameter_window->Click = [this] { Parameter_window_Click(); };
     viewtoolbar = Item(*mnuView, "Tool&bar");
     viewtoolbar->setChecked(true);
     mnuViewStatusBar = Item(*mnuView, "&Status Bar");
@@ -198,11 +221,14 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
 
     // Source.
     mnuSource = std::make_unique<tk::MenuItem>(*this, "&Source");
-    mnuInternal.Load(0, *mnuSource, "&Internal").setChecked(true);
+    mnuInternal.Load(0, *mnuSource, "&Internal");
     tk::MenuItem &external = mnuInternal.Load(1, *mnuSource, "&External");
     mnurising.Load(0, external, "&Rising");
     mnurising.Load(1, external, "&Falling");
     mnurising.Load(2, external, "User define");
+    mnuInternal.Click = [this](int i) { mnuInternal_Click(i); };
+    mnurising.Click = [this](int i) { mnurising_Click(i); };
+    ShowSourceChoice();
 
     // Window.
     mnuWindow = std::make_unique<tk::MenuItem>(*this, "&Window");
@@ -327,6 +353,8 @@ void Velmar::Help_Topics_Click() { OpenHelpTopics(); }
 void Velmar::About_dso_Click() { ShowAboutBox(); }
 void Velmar::Orlendwebsite_Click() { OpenMakerWebsite(); }
 
+// ---------------------------------------------------------------- parameter panel
+
 void Velmar::VScroll1_Change()
 {
     ReArm = 1;
@@ -347,8 +375,9 @@ void Velmar::VScroll2_Change()
 
 void Velmar::VScroll3_Change()
 {
-    DefaultForm<Form2>().Combo4->setListIndex(VScroll3->Value());
-    CaptureMode = static_cast<uint8_t>(VScroll3->Value());
+    Form2 &params = DefaultForm<Form2>();
+    params.Combo4->setListIndex(VScroll3->Value());
+    CaptureMode = static_cast<uint8_t>(params.Combo4->ListIndex());
     ShowCaptureMode();
 }
 
@@ -367,6 +396,94 @@ void Velmar::VScroll5_Change()
     ReArm = 1;
     DefaultForm<Form2>().Combo1[RateList].setListIndex(VScroll5->Value());
     ApplySampleRate();
+}
+
+void Velmar::VScroll6_Change()
+{
+    TriggerLogic = static_cast<uint8_t>(VScroll6->Value());
+    DefaultForm<Form2>().Combo7->setListIndex(VScroll6->Value());
+    ReArm = 1;
+    Text7->setText(VScroll6->Value() != 0 ? "OR" : "AND");
+}
+
+void Velmar::Text6_Change(int)
+{
+    if (BusyFill == 33)
+        return;
+    ReArm = 1;
+    Form2 &params = DefaultForm<Form2>();
+    for (int k = 0; k < 5; ++k) {
+        const std::string word = Text6[k].Text();
+        params.Text2[k].setText(word);
+        TriggerWords[k] = word;
+    }
+    BuildTriggerWordTable();
+}
+
+void Velmar::PanelText_Click()
+{
+    if (Parameter_window->Checked())
+        return;
+    Parameter_window->setChecked(true);
+    Parameter_window1(1);
+}
+
+// ---------------------------------------------------------------- Source menu, Parameters window
+
+void Velmar::SetSourceChoice(int32_t item)
+{
+    SourceChoice = item;
+    ShowSourceChoice();
+}
+
+void Velmar::ShowSourceChoice()
+{
+    mnuInternal[0].setChecked(SourceChoice == 0);
+    for (int k = 0; k < 3; ++k)
+        mnurising[k].setChecked(SourceChoice == k + 1);
+}
+
+void Velmar::mnuInternal_Click(int index)
+{
+    if (index != 0)
+        return;
+    ClockSource = 0;
+    SetSourceChoice(0);
+    ApplySampleRate();
+    ReArm = 1;
+}
+
+void Velmar::mnurising_Click(int index)
+{
+    SetSourceChoice(index + 1);
+    if (index == 0 || index == 1) {
+        ClockSource = static_cast<uint8_t>(index + 1);
+        ReArm = 1;
+        return;
+    }
+    // "User define": ClockSource and ReArm wait for the dialog's "Update".
+    OpenExtClockDialog(ExtClockModeOf(ClockSource));
+}
+
+void Velmar::Parameter_window_Click()
+{
+    Parameter_window->setChecked(!Parameter_window->Checked());
+    Parameter_window1(1);
+}
+
+void Velmar::Parameter_window1(int)
+{
+    Form2 &params = DefaultForm<Form2>();
+    const bool shown = Parameter_window->Checked();
+    params.setVisible(shown);
+    if (!shown)
+        return;
+    LayoutParameterWindow();
+    ApplySettingsToViews();
+    SetFormTopmost(params, 500, 30, -1);
+    const bool delay = DelayRowShown(StateBlock[kOptionBit1Byte], StateBlock[kOptionBit0Byte]);
+    params.Label6->setVisible(delay);
+    params.Combo6->setVisible(delay);
 }
 
 } // namespace quintar

@@ -20,9 +20,10 @@ public:
     Velmar();
     ~Velmar() override;
 
-    // Parameter panel.
-    std::unique_ptr<tk::ScrollBar> VScroll1, VScroll2, VScroll3, VScroll4, VScroll5;
-    std::unique_ptr<tk::TextBox> Text1, Text2, Text3, Text4, Text5;
+    // Parameter panel: threshold, edge, capture mode, memory depth, rate and
+    // AND/OR logic (a text and a bar each), the trigger word boxes of board 1.
+    std::unique_ptr<tk::ScrollBar> VScroll1, VScroll2, VScroll3, VScroll4, VScroll5, VScroll6;
+    std::unique_ptr<tk::TextBox> Text1, Text2, Text3, Text4, Text5, Text7;
     tk::ControlArray<tk::TextBox> Text6;
     std::unique_ptr<tk::Label> sbStatusBar;
     std::unique_ptr<tk::Timer> Timer1, Timer2, Timer3;
@@ -101,6 +102,25 @@ public:
     void VScroll3_Change();
     void VScroll4_Change();
     void VScroll5_Change();
+    void VScroll6_Change();
+    void Text6_Change(int index);
+    // Text1..Text5 and Text7: open the Parameters window unless it is meant
+    // to be shown already.
+    void PanelText_Click();
+
+    // Source menu and the Parameters window.
+    void mnuInternal_Click(int index);
+    void mnurising_Click(int index);
+    // SourceChoice, then the four marks.
+    void SetSourceChoice(int32_t item);
+    // The marks of "&Internal", "&Rising", "&Falling", "User define" from
+    // SourceChoice: exactly one checked.
+    void ShowSourceChoice();
+    void Parameter_window_Click();
+    // Shows the Parameters window (laid out, refilled from the settings,
+    // placed topmost) when "&Parameters window" is checked, else hides it.
+    // The argument is not used.
+    void Parameter_window1(int value);
 };
 
 } // namespace quintar

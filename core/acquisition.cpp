@@ -10,7 +10,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/trigword.h"
-#include "dialogs/trigedit.h"
+#include "dialogs/extclock.h"
 #include "views/viewstate.h"
 
 namespace quintar {

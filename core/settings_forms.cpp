@@ -11,8 +11,8 @@
 #include "core/capture.h"
 #include "core/forms.h"
 #include "core/mdi_sdi.h"
-#include "core/mirrors.h"
 #include "core/memdepth.h"
+#include "core/mirrors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/settingsfile.h"
@@ -21,6 +21,7 @@
 #include "dialogs/color_form.h"
 #include "dialogs/form2.h"
 #include "dialogs/grouptables.h"
+#include "dialogs/parameters.h"
 #include "dialogs/trigedit.h"
 #include "toolkit/msgbox.h"
 #include "tools/search.h"
@@ -116,9 +117,9 @@ void CollectSettings(SettingsRecord &r)
     r.DisplayTime = main.displaytime->Checked();
     r.DisplaySample = main.displaysample->Checked();
     r.DisplayFrequency = main.displayFrequency->Checked();
-    r.Internal = main.mnuInternal[0].Checked();
-    r.Rising[0] = main.mnurising[0].Checked();
-    r.Rising[1] = main.mnurising[1].Checked();
+    r.Internal = SourceChoice == 0;
+    r.Rising[0] = SourceChoice == 1;
+    r.Rising[1] = SourceChoice == 2;
     r.Data2Timing = Data2Timing != 0;
     r.Data2TimingByAuto = Data2TimingByAuto != 0;
     for (int v = 0; v < kSettingsViews; ++v)
@@ -268,9 +269,9 @@ void ApplySettings(const SettingsRecord &r)
     main.displaytime->setChecked(r.DisplayTime);
     main.displaysample->setChecked(r.DisplaySample);
     main.displayFrequency->setChecked(r.DisplayFrequency);
-    main.mnuInternal[0].setChecked(r.Internal);
-    main.mnurising[0].setChecked(r.Rising[0]);
-    main.mnurising[1].setChecked(r.Rising[1]);
+    // The file keeps three of the four Source marks; none of them means
+    // "User define".
+    main.SetSourceChoice(SourceChoiceFromMarks(r.Internal, r.Rising[0], r.Rising[1]));
     Data2Timing = r.Data2Timing ? 1 : 0;
     Data2TimingByAuto = r.Data2TimingByAuto ? 1 : 0;
     main.data2timing->setChecked(Data2Timing != 0);

@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/capture.h"
 #include "core/mdi_sdi.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/trigword.h"
-#include "core/capture.h"
+#include "dialogs/extclock.h"
 #include "dialogs/trigedit.h"
 #include "tools/search.h"
 

@@ -25,7 +25,6 @@ uint8_t PodMode[20] = {};
 uint8_t ThresholdPos[12] = {};
 uint8_t PatternOutputMode = 0;
 uint8_t OutputReload[1] = {};
-std::string ExtClockTerms[16];
 uint8_t TrigDelayOn = 0;
 int32_t TrigDelayScale = 0;
 int32_t TrigDelayOffset = 0;

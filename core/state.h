@@ -53,7 +53,6 @@ extern uint8_t PodMode[20];          // 5b + k: 0 pattern output, 1 analyser inp
 extern uint8_t ThresholdPos[12];     // 3b + g
 extern uint8_t PatternOutputMode;    // 0 "Once", 1 "out until trig", 2 "continuous"
 extern uint8_t OutputReload[1];
-extern std::string ExtClockTerms[16];
 extern uint8_t TrigDelayOn;          // 1: the trigger delay stands in for cursor T
 extern int32_t TrigDelayScale;       // 512
 extern int32_t TrigDelayOffset;      // 28 after detection

@@ -1,8 +1,13 @@
 // The "Parameters" window: a second face of the main window's parameter
 // panel. Every control stands for a shared setting; its handlers store the
 // setting and mirror it into the panel.
+//
+// The window is created once and never destroyed: its close box hides it
+// and unchecks "&Parameters window" (a window built again from its design
+// would bring "XXXXXXXX" back into the trigger word boxes).
 #pragma once
 
+#include "dialogs/parameters.h"
 #include "toolkit/controlarray.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -37,11 +42,21 @@ public:
     void Combo5_Click();
     void Combo6_Click();
     void Combo7_Click();
+    void Combo7_Change();
+    void Text2_Change(int index);
     void VScroll2_Change(int index);
+    // The close box: the window is hidden, not unloaded.
+    void Form_QueryUnload(int &cancel, int unloadMode);
+    void Form_Unload();
+
+    // The control a row of the layout table stands for.
+    tk::Control &ControlOf(ParamControl c);
 };
 
-// Lays the Parameters window out for ModelCode, chooses the rate list and
-// updates the channel availability.
+// Lays the Parameters window out (size, control places, the rate list and
+// the range of the panel's rate bar by ModelCode), shows every load-data
+// item, sets Trans(36..39) to 255, updates the channel availability and
+// gives the shown views their heights. BusyFill ends at 0.
 void LayoutParameterWindow();
 
 } // namespace quintar

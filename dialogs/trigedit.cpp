@@ -7,7 +7,5 @@ int32_t GroupEditWord = 0;
 int32_t WordGroupSlot[16][4] = {};
 int32_t WordGroupRadix[16] = {};
 std::string WordGroupValue[16][4];
-uint8_t ExtClockTermBytes[145] = {};
-uint8_t ExtClockPolarity = 0;
 
 } // namespace quintar

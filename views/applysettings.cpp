@@ -1,12 +1,10 @@
 #include "views/applysettings.h"
 
-#include <functional>
-#include <utility>
-
 #include "app/velmar.h"
 #include "core/capture.h"
 #include "core/forms.h"
 #include "core/memdepth.h"
+#include "core/mirrors.h"
 #include "core/numtext.h"
 #include "core/rate.h"
 #include "core/settings.h"
@@ -14,21 +12,19 @@
 #include "core/threshold.h"
 #include "core/trigword.h"
 #include "dialogs/form2.h"
+#include "dialogs/parameters.h"
 #include "views/captions.h"
 #include "views/colours.h"
 #include "views/form1.h"
 #include "views/layout.h"
-#include "views/zoom.h"
 #include "views/readouts.h"
 #include "views/redraw.h"
 #include "views/viewstate.h"
-#include "core/mirrors.h"
+#include "views/zoom.h"
 
 namespace quintar {
 
 namespace {
-
-constexpr int kUserDefineEntry = 3;
 
 // Step 2 for shown view v: positions within the scroll bars, rows, anchor
 // and zoom.
@@ -67,21 +63,11 @@ void ApplyViewPositions(int v, form1 &w)
 
 void ShowClockSource()
 {
-    tk::ComboBox &list = *DefaultForm<Form2>().Combo2;
-    const uint8_t source = ClockSource;
-    if (source <= kUserDefineEntry) {
-        list.setListIndex(source);
-        return;
-    }
-    if (source != 5 && source != 6)
-        return;
-    if (list.ListIndex() != kUserDefineEntry) {
-        std::function<void()> click = std::exchange(list.Click, nullptr);
-        list.setListIndex(kUserDefineEntry);
-        list.Click = std::move(click);
-        ReArm = 1;
-    }
-    ClockSource = source;
+    // The list's handler passes over "User define" while a user-defined mode
+    // is in use, so ClockSource keeps its mode and the dialog stays closed.
+    const int entry = ClockSourceListEntry(ClockSource);
+    if (entry >= 0)
+        DefaultForm<Form2>().Combo2->setListIndex(entry);
 }
 
 void ApplySettingsToViews()

@@ -13,11 +13,10 @@ namespace quintar {
 // at 0.
 void ApplySettingsToViews();
 
-// Form2.Combo2 shows ClockSource: entries 0 to 3 through the list (its click
-// handler runs when the entry changes); the user-defined modes 5 and 6 show
-// entry 3, "User define", without running the handler, so that the external
-// clock dialog stays closed and ClockSource keeps its mode. ReArm is set
-// for them as for a changed entry.
+// Form2.Combo2 shows ClockSource (ClockSourceListEntry) through the list:
+// its click handler runs when the entry changes, and passes over "User
+// define" for the user-defined modes 3, 5 and 6, so that the external clock
+// dialog stays closed and ClockSource keeps its mode.
 void ShowClockSource();
 
 } // namespace quintar
