@@ -308,6 +308,9 @@ void MdiForm::setStripHeight(int twips) {
     layoutCentral();
 }
 
+int MdiForm::AreaWidth() const { return TwipsFromPixels(area_->viewport()->width()); }
+int MdiForm::AreaHeight() const { return TwipsFromPixels(area_->viewport()->height()); }
+
 Form* MdiForm::ActiveForm() const {
     QMdiSubWindow* active = area_->activeSubWindow();
     if (active == nullptr) active = area_->currentSubWindow();

@@ -132,6 +132,11 @@ public:
     int StripHeight() const;  // twips
     void setStripHeight(int twips);
 
+    // The inner size of the area the child windows live in, twips (what a
+    // child's Left/Top/Width/Height are measured against).
+    int AreaWidth() const;
+    int AreaHeight() const;
+
     // The MDI child that is active, or null.
     Form* ActiveForm() const;
     // vbCascade 0, vbTileHorizontal 1, vbTileVertical 2, vbArrangeIcons 3.
