@@ -308,8 +308,8 @@ void MdiForm::setStripHeight(int twips) {
     layoutCentral();
 }
 
-int MdiForm::AreaWidth() const { return TwipsFromPixels(area_->viewport()->width()); }
-int MdiForm::AreaHeight() const { return TwipsFromPixels(area_->viewport()->height()); }
+int MdiForm::AreaWidth() const { return TwipsFromPixels(area_->contentsRect().width()); }
+int MdiForm::AreaHeight() const { return TwipsFromPixels(area_->contentsRect().height()); }
 
 Form* MdiForm::ActiveForm() const {
     QMdiSubWindow* active = area_->activeSubWindow();

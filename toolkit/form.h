@@ -132,8 +132,8 @@ public:
     int StripHeight() const;  // twips
     void setStripHeight(int twips);
 
-    // The inner size of the area the child windows live in, twips (what a
-    // child's Left/Top/Width/Height are measured against).
+    // The inner size of the area the child windows live in, twips, scroll
+    // bars included (the room that windows arranged to fit it have).
     int AreaWidth() const;
     int AreaHeight() const;
 

@@ -13,6 +13,7 @@ StatusBar::StatusBar(MdiForm& form) {
     label_ = new QLabel;
     bar_->addWidget(label_, 1);
     form.mainWindow()->setStatusBar(bar_);
+    bar_->setVisible(visible_);  // also when the window is shown already
 }
 
 StatusBar::~StatusBar() = default;  // the main window owns the bar

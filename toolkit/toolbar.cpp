@@ -59,6 +59,7 @@ Toolbar::Toolbar(MdiForm& form) {
     bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar_->toggleViewAction()->setVisible(false);  // no context menu of its own
     form.mainWindow()->addToolBar(Qt::TopToolBarArea, bar_);
+    bar_->setVisible(visible_);  // also when the window is shown already
 }
 
 Toolbar::~Toolbar() {
