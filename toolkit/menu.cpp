@@ -45,7 +45,8 @@ QMenu* MenuItem::ensureMenu() {
 void MenuItem::setCaption(const std::string& c) {
     caption_ = c;
     action_->setSeparator(c == "-");
-    action_->setText(ToQString(c));
+    // Some styles print a separator's text as a section title.
+    action_->setText(c == "-" ? QString() : ToQString(c));
     if (menu_ != nullptr) menu_->setTitle(ToQString(c));
 }
 

@@ -35,6 +35,23 @@ std::vector<WindowPlace> TileWindows(int count, int width, int height, bool hori
     return places;
 }
 
+std::vector<WindowPlace> CascadeWindows(int count, int width, int height, int step)
+{
+    std::vector<WindowPlace> places;
+    if (count <= 0)
+        return places;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    step = std::max(step, 0);
+    if (count > 1)
+        step = std::min(step, std::min(width, height) / 2 / (count - 1));
+    const int w = width - (count - 1) * step;
+    const int h = height - (count - 1) * step;
+    for (int i = 0; i < count; ++i)
+        places.push_back({i * step, i * step, w, h});
+    return places;
+}
+
 std::vector<WindowPlace> IconPlaces(int count, int iconWidth, int iconHeight, int width, int height)
 {
     std::vector<WindowPlace> places;

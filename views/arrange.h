@@ -1,6 +1,6 @@
-// Arranging the view windows inside the main window: the places of tiled
-// windows and of the icons of minimised ones (cascading is the toolkit's
-// own). Units are whatever the caller measures the area in.
+// Arranging the view windows inside the main window: the places of
+// cascaded and tiled windows and of the icons of minimised ones. Units are
+// whatever the caller measures the area in.
 #pragma once
 
 #include <vector>
@@ -19,6 +19,12 @@ struct WindowPlace {
 // Places are given column by column (row by row), top to bottom (left to
 // right).
 std::vector<WindowPlace> TileWindows(int count, int width, int height, bool horizontal);
+
+// `count` windows cascaded from the area's top-left corner, each `step`
+// right of and below the one before (so that its title bar shows), all of
+// one size that reaches the area's bottom-right corner. The step shrinks
+// where the windows would otherwise be smaller than half the area.
+std::vector<WindowPlace> CascadeWindows(int count, int width, int height, int step);
 
 // `count` icons of iconWidth x iconHeight in rows along the bottom of the
 // area, left to right, each further row above the last.

@@ -170,15 +170,11 @@ void RefreshScreen()
 
 void ArrangeViewWindows(tk::MdiForm &main, int arrangement)
 {
-    if (arrangement == tk::vbCascade) {
-        main.Arrange(tk::vbCascade);
-        return;
-    }
     const bool icons = arrangement == tk::vbArrangeIcons;
-    if (!icons && arrangement != tk::vbTileHorizontal && arrangement != tk::vbTileVertical)
+    if (arrangement < tk::vbCascade || arrangement > tk::vbArrangeIcons)
         return;
-    // Tiles take the visible windows that are not minimised; the icons the
-    // minimised ones.
+    // Cascades and tiles take the visible windows that are not minimised;
+    // the icons the minimised ones.
     std::vector<tk::Form *> windows;
     for (tk::Form *f : main.children())
         if (f->Visible() && (f->WindowState() == tk::vbMinimized) == icons)
@@ -190,9 +186,17 @@ void ArrangeViewWindows(tk::MdiForm &main, int arrangement)
     const int width = main.AreaWidth() / px;
     const int height = main.AreaHeight() / px;
     const int count = static_cast<int>(windows.size());
-    const std::vector<WindowPlace> places =
-        icons ? IconPlaces(count, windows[0]->Width() / px, windows[0]->Height() / px, width, height)
-              : TileWindows(count, width, height, arrangement == tk::vbTileHorizontal);
+    tk::Form &first = *windows[0];
+    std::vector<WindowPlace> places;
+    if (icons) {
+        places = IconPlaces(count, first.Width() / px, first.Height() / px, width, height);
+    } else if (arrangement == tk::vbCascade) {
+        // One title bar's height: the window's height less its inner height.
+        const int title = first.Height() / px - first.toPixels(first.ScaleHeight());
+        places = CascadeWindows(count, width, height, std::max(title, 16));
+    } else {
+        places = TileWindows(count, width, height, arrangement == tk::vbTileHorizontal);
+    }
     for (std::size_t i = 0; i < windows.size() && i < places.size(); ++i) {
         tk::Form &f = *windows[i];
         const WindowPlace &p = places[i];
@@ -203,6 +207,8 @@ void ArrangeViewWindows(tk::MdiForm &main, int arrangement)
         if (f.WindowState() != tk::vbNormal)
             f.setWindowState(tk::vbNormal);
         f.Move(p.left * px, p.top * px, p.width * px, p.height * px);
+        if (arrangement == tk::vbCascade)
+            f.Show();   // the later ones above the earlier
     }
 }
 

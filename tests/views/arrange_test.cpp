@@ -64,6 +64,27 @@ TEST(TileWindows, FewWindowsStackOrStandSideBySide)
     EXPECT_TRUE(TileWindows(0, 800, 600, true).empty());
 }
 
+TEST(CascadeWindows, SteppedByATitleBarAndReachingTheFarCorner)
+{
+    const std::vector<WindowPlace> three = CascadeWindows(3, 800, 600, 20);
+    ASSERT_EQ(three.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(three[i].left, 20 * i);
+        EXPECT_EQ(three[i].top, 20 * i);
+        EXPECT_EQ(three[i].width, 760);
+        EXPECT_EQ(three[i].height, 560);
+    }
+    // Ten windows in a small area: the step shrinks, each keeps half the area.
+    const std::vector<WindowPlace> ten = CascadeWindows(10, 300, 200, 20);
+    EXPECT_EQ(ten[9].left + ten[9].width, 300);
+    EXPECT_EQ(ten[9].top + ten[9].height, 200);
+    EXPECT_GE(ten[0].height, 100);
+    EXPECT_GT(ten[1].top, ten[0].top);
+    const std::vector<WindowPlace> one = CascadeWindows(1, 300, 200, 20);
+    EXPECT_EQ(one[0].width, 300);
+    EXPECT_EQ(one[0].height, 200);
+}
+
 TEST(IconPlaces, RowsFromTheBottomLeft)
 {
     const std::vector<WindowPlace> icons = IconPlaces(5, 160, 30, 400, 300);

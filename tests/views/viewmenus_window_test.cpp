@@ -226,9 +226,12 @@ TEST_P(ViewMenus, ArrangementsPlaceTheVisibleViews)
     tk::DoEvents();
     if (!TopLevel()) {
         form1 &a = View(0), &b = View(1);
-        EXPECT_NE(a.Left(), b.Left());
-        EXPECT_NE(a.Top(), b.Top());
-        EXPECT_EQ(a.Left() < b.Left(), a.Top() < b.Top());   // stepped
+        EXPECT_GT(b.Left(), a.Left());   // stepped, one size, to the far corner
+        EXPECT_EQ(b.Top() - a.Top(), b.Left() - a.Left());
+        EXPECT_EQ(a.Width(), b.Width());
+        EXPECT_EQ(a.Height(), b.Height());
+        EXPECT_EQ(b.Left() + b.Width(), width);
+        EXPECT_EQ(b.Top() + b.Height(), height);
         EXPECT_TRUE(inside(a) && inside(b));
 
         View(0).setWindowState(tk::vbMinimized);
