@@ -70,9 +70,10 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
         t.setFontName("Courier");
         t.Move(6060 + (4 - k) * 1000, 30, 960, 300);
     }
-    // Toolbar above the panel, status bar along the bottom (hidden until
-    // "&Status Bar" is checked); the status and count boxes stay on the
-    // panel's second row.
+    // The toolbar holds the buttons and, after them, the panel (the strip),
+    // which hides and shows with it; the status and count boxes are on the
+    // panel's second row. The status bar along the bottom is hidden until
+    // "&Status Bar" is checked.
     Toolbar1 = std::make_unique<tk::Toolbar>(*this);
     static const char *const kKeys[4] = {"go", "stop", "Autoset", "Forcetrig"};
     static const char *const kTips[4] = {"Press to start capture data.", "Press to stop capture data.",
@@ -87,6 +88,7 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     Text21->Move(60, 360, 2400, 300);
     Text22 = PanelText(*this, 2520, "Count", nullptr);
     Text22->Move(2520, 360, 900, 300);
+    Toolbar1->HoldStrip();
 
     Timer1 = std::make_unique<tk::Timer>();
     Timer1->setInterval(3000);

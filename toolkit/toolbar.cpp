@@ -52,12 +52,14 @@ void ToolbarButton::simulateClick() {
 
 // ---------------------------------------------------------------- Toolbar
 
-Toolbar::Toolbar(MdiForm& form) {
+Toolbar::Toolbar(MdiForm& form) : form_(form) {
     bar_ = new QToolBar;
     bar_->setMovable(false);
     bar_->setFloatable(false);
     bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar_->toggleViewAction()->setVisible(false);  // no context menu of its own
+    // No frame or padding: the bar is as high as what it holds.
+    bar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; margin: 0px; }"));
     form.mainWindow()->addToolBar(Qt::TopToolBarArea, bar_);
     bar_->setVisible(visible_);  // also when the window is shown already
 }
@@ -93,6 +95,11 @@ ToolbarButton& Toolbar::Buttons(const std::string& key) {
     for (auto& b : buttons_)
         if (b->Key() == key) return *b;
     throw std::out_of_range("toolbar button " + key);
+}
+
+void Toolbar::HoldStrip() {
+    bar_->addSeparator();
+    form_.hostStripIn(bar_);
 }
 
 void Toolbar::setVisible(bool v) {

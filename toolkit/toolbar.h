@@ -80,12 +80,16 @@ public:
 
     bool Visible() const { return visible_; }
     void setVisible(bool v);
+    // Puts the window's strip (its surface with the controls on it) on the
+    // bar after the buttons, so that it hides and shows with the bar.
+    void HoldStrip();
 
     std::function<void(const std::string& key)> ButtonClick;
 
     QToolBar* toolBar() const { return bar_; }
 
 private:
+    MdiForm& form_;
     QPointer<QToolBar> bar_;
     std::vector<std::unique_ptr<ToolbarButton>> buttons_;
     bool visible_ = true;
