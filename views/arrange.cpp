@@ -15,8 +15,8 @@ std::vector<WindowPlace> TileWindows(int count, int width, int height, bool hori
     int bands = static_cast<int>(std::floor(std::sqrt(static_cast<double>(count))));
     bands = std::max(bands, 1);
     // A band is a column of a horizontal tiling, a row of a vertical one.
-    const int across = horizontal ? width : height;   // the bands share this
-    const int along = horizontal ? height : width;    // each band's windows share this
+    const int across = horizontal ? width : height; // the bands share this
+    const int along = horizontal ? height : width;  // each band's windows share this
     const int per = count / bands;
     const int extra = count % bands;
     for (int b = 0; b < bands; ++b) {

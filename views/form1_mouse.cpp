@@ -36,10 +36,7 @@ bool form1::RightButtonOpensParameters(int button)
     return true;
 }
 
-double form1::ZoomScale() const
-{
-    return Combo2->ItemData(std::max(Combo2->ListIndex(), 0)) / 1000.0;
-}
+double form1::ZoomScale() const { return Combo2->ItemData(std::max(Combo2->ListIndex(), 0)) / 1000.0; }
 
 void form1::EraseCursorLine(int k)
 {
@@ -159,14 +156,16 @@ void form1::Form_MouseMove(int button, int, float x, float)
     bool beyond = false;
     if (k == 3) {
         PixelsPerSample[v] = static_cast<float>(ZoomScale());
-        ViewPos[v][3] = BracketScreenPosition(ViewPos[v][3], BarPressX, x, BracketScale(HScroll1->Max(), HScroll1->Width()),
-                                              HScroll1->Max(), DrawWidth, PixelsPerSample[v]);
+        ViewPos[v][3] =
+            BracketScreenPosition(ViewPos[v][3], BarPressX, x, BracketScale(HScroll1->Max(), HScroll1->Width()),
+                                  HScroll1->Max(), DrawWidth, PixelsPerSample[v]);
         HScroll1->setValue(ViewPos[v][3]);
         Label12->setCaption(Number(ViewPos[v][3]));
     } else {
         for (int c = 0; c < 3; ++c)
             EraseCursorLine(c);
-        const int32_t moved = MarkerCursorPosition(ViewPos[v][k], BarPressX, x, MarkerScale(HScroll1->Max(), HScroll1->Width()));
+        const int32_t moved =
+            MarkerCursorPosition(ViewPos[v][k], BarPressX, x, MarkerScale(HScroll1->Max(), HScroll1->Width()));
         // Held to the cursor bars' range before it is stored: the pointer is
         // captured by the window, so x may lie far beyond the strip.
         beyond = moved > cursorMax;

@@ -73,8 +73,8 @@ double MarkerScale(int32_t barMax, int32_t barWidth)
     return barWidth > 48 ? static_cast<double>(barMax) / (barWidth - 48) : 0.0;
 }
 
-int32_t BracketScreenPosition(int32_t screen, int32_t pressX, float x, double scale, int32_t barMax,
-                              int32_t drawWidth, float pps)
+int32_t BracketScreenPosition(int32_t screen, int32_t pressX, float x, double scale, int32_t barMax, int32_t drawWidth,
+                              float pps)
 {
     int32_t s = CLng(screen - scale * (pressX - NotNegative(x)));
     if (pps <= 0)

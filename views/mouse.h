@@ -67,8 +67,8 @@ double MarkerScale(int32_t barMax, int32_t barWidth);
 // The screen position after the bracket is dragged from pressX to x (x
 // below 0 counts as 0): within 0 and barMax less the drawing width's worth
 // of samples.
-int32_t BracketScreenPosition(int32_t screen, int32_t pressX, float x, double scale, int32_t barMax,
-                              int32_t drawWidth, float pps);
+int32_t BracketScreenPosition(int32_t screen, int32_t pressX, float x, double scale, int32_t barMax, int32_t drawWidth,
+                              float pps);
 // A cursor after its marker is dragged from pressX to x (x below 0 counts
 // as 0), at least 0. The caller holds it to the cursor bars' maximum.
 int32_t MarkerCursorPosition(int32_t cursor, int32_t pressX, float x, double scale);

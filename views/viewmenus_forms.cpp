@@ -208,7 +208,7 @@ void ArrangeViewWindows(tk::MdiForm &main, int arrangement)
             f.setWindowState(tk::vbNormal);
         f.Move(p.left * px, p.top * px, p.width * px, p.height * px);
         if (arrangement == tk::vbCascade)
-            f.Show();   // the later ones above the earlier
+            f.Show(); // the later ones above the earlier
     }
 }
 

@@ -85,10 +85,7 @@ protected:
         BuildTriggerWordTable();
     }
     void Mode(int mode) { main->VScroll3->setValue(mode); }
-    void Press(const std::string &key)
-    {
-        main->Toolbar1->Buttons(key).simulateClick();
-    }
+    void Press(const std::string &key) { main->Toolbar1->Buttons(key).simulateClick(); }
     bool Idle()
     {
         return PumpUntil([] { return !Acquisition().Running(); });

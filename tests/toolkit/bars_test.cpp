@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -91,6 +92,31 @@ TEST_F(Bars, HidingTheBarsGivesTheirRoomToTheWindows) {
     tk::DoEvents();
     EXPECT_EQ(main_->AreaHeight(), both);
     EXPECT_EQ(status.SimpleText(), "ready");
+}
+
+TEST_F(Bars, TheStripOnTheToolbarHidesWithIt) {
+    tk::Label panel(*main_, "panel");
+    panel.Move(60, 30, 900, 300);
+    tk::Toolbar bar(*main_);
+    bar.AddButton("go", "go");
+    bar.HoldStrip();
+    tk::DoEvents();
+    QWidget* strip = main_->surface();
+    EXPECT_EQ(strip->parentWidget(), bar.toolBar());
+    EXPECT_TRUE(panel.widget()->isVisible());
+    EXPECT_EQ(strip->height(), tk::PixelsFromTwips(600));
+    EXPECT_GE(strip->width(), tk::PixelsFromTwips(960));   // the room its controls take
+    const int withStrip = main_->AreaHeight();
+
+    bar.setVisible(false);
+    tk::DoEvents();
+    EXPECT_FALSE(panel.widget()->isVisible());
+    EXPECT_GT(main_->AreaHeight(), withStrip);
+    bar.setVisible(true);
+    tk::DoEvents();
+    EXPECT_TRUE(panel.widget()->isVisible());
+    // The child windows start right below the bar: no strip in the client area.
+    EXPECT_EQ(main_->mdiArea()->geometry().top(), 0);
 }
 
 using Propagation = tktest::ToolkitFixture;

@@ -75,7 +75,7 @@ protected:
 TEST_P(ViewMouse, PressNearACursorGrabsItElseThePressPans)
 {
     form1 &w = View();
-    Place(5, 0);   // "Magnify 1"
+    Place(5, 0); // "Magnify 1"
     Cursor(0, 100);
     Cursor(1, 103);
     Cursor(2, 300);
@@ -92,7 +92,7 @@ TEST_P(ViewMouse, PressNearACursorGrabsItElseThePressPans)
     EXPECT_EQ(ViewPos[0][1], 120);
     Place(5, 1000);
     Cursor(0, 1100);
-    DragPicture(95, {45});   // 5 pixels left of A: a pan, 50 pixels left
+    DragPicture(95, {45}); // 5 pixels left of A: a pan, 50 pixels left
     EXPECT_EQ(PicGrab, kGrabPan);
     EXPECT_EQ(ViewPos[0][0], 1100);
     EXPECT_EQ(ViewPos[0][3], 950);
@@ -115,15 +115,15 @@ TEST_P(ViewMouse, PressNearACursorGrabsItElseThePressPans)
 TEST_P(ViewMouse, DraggedCursorIsStoredRoundedAndDrawnWhereItIs)
 {
     form1 &w = View();
-    Place(2, 1000);   // "Magnify 10"
-    Cursor(0, 1023);  // drawn at 230
+    Place(2, 1000);  // "Magnify 10"
+    Cursor(0, 1023); // drawn at 230
     RedrawAllTimingViews();
     const uint32_t lineA = w.Label1->ForeColor();
     ASSERT_TRUE(ColumnHas(230, lineA));
     tk::PictureBox &p = *w.Picture1;
     p.simulateMouseDown(tk::vbLeftButton, 0, 231, 20);
     p.simulateMouseMove(tk::vbLeftButton, 0, 237, 20);
-    EXPECT_EQ(ViewPos[0][0], 1024);   // 1023.7
+    EXPECT_EQ(ViewPos[0][0], 1024); // 1023.7
     EXPECT_EQ(w.HScroll3->Value(), 1024);
     EXPECT_EQ(w.Label6->Caption(), "1024");
     // Drawn at its new place, painted over at the old one, before any redraw.
@@ -166,15 +166,15 @@ TEST_P(ViewMouse, PanStopsAtBothEnds)
     form1 &w = View();
     Place(5, 7000);
     DragPicture(100, {500, 100000});
-    EXPECT_EQ(ViewPos[0][3], 7309);   // 850 pixels before the end
+    EXPECT_EQ(ViewPos[0][3], 7309); // 850 pixels before the end
     EXPECT_EQ(w.HScroll1->Value(), 7309);
     DragPicture(600, {0, -5000});
-    EXPECT_EQ(ViewPos[0][3], 6709);   // a negative x counts as 0
+    EXPECT_EQ(ViewPos[0][3], 6709); // a negative x counts as 0
     Place(5, 300);
     DragPicture(600, {0});
     EXPECT_EQ(ViewPos[0][3], 0);
     EXPECT_EQ(w.Label12->Caption(), "0");
-    Place(4, 1000);   // "Magnify 2": 10 pixels are 5 samples
+    Place(4, 1000); // "Magnify 2": 10 pixels are 5 samples
     DragPicture(300, {310});
     EXPECT_EQ(ViewPos[0][3], 1005);
 }
@@ -199,7 +199,7 @@ TEST_P(ViewMouse, OverviewMarkersAndBracketFollowThePointerWithinTheData)
     EXPECT_EQ(w.HScroll5->Value(), moved);
     EXPECT_EQ(w.Label7->Caption(), CStr(static_cast<long long>(moved)));
     EXPECT_EQ(ViewPosPrev[0][1], moved);
-    EXPECT_NE(static_cast<int>(w.Line3->X1()), ab);   // the marker moved with it
+    EXPECT_NE(static_cast<int>(w.Line3->X1()), ab); // the marker moved with it
     // Far past the strip's end: B stops at the cursor bars' maximum.
     w.simulateMouseMove(tk::vbLeftButton, 0, 5000, 75);
     EXPECT_EQ(ViewPos[0][1], w.HScroll3->Max());
@@ -300,7 +300,7 @@ TEST_P(ThreeViewsMouse, CursorDragRedrawsOnlyEveryTwentyFirstMoveAndAtTheRelease
     }
     EXPECT_EQ(ViewPos[1][1], 120);
     w.Picture1->simulateMouseMove(tk::vbLeftButton, 0, 121, 20);
-    EXPECT_FALSE(marked(0));   // move 21: the first shown view is redrawn
+    EXPECT_FALSE(marked(0)); // move 21: the first shown view is redrawn
     EXPECT_TRUE(marked(1));
     EXPECT_TRUE(marked(2));
     EXPECT_EQ(DragMoveCount, 0);

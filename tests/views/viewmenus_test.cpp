@@ -19,13 +19,10 @@ TEST(DisplayChoice, CheckingOneUnchecksTheOthersUncheckingChecksBoth)
         Marks after;
     };
     const Case cases[] = {
-        {{true, false, false}, 0, {false, true, true}},   // "Display &Time" unchecked
-        {{true, false, false}, 1, {false, true, false}},
-        {{true, false, false}, 2, {false, false, true}},
-        {{false, true, true}, 2, {true, true, false}},
-        {{false, true, true}, 0, {true, false, false}},
-        {{false, false, false}, 1, {false, true, false}},
-        {{true, true, true}, 5, {true, true, true}},      // no such item
+        {{true, false, false}, 0, {false, true, true}}, // "Display &Time" unchecked
+        {{true, false, false}, 1, {false, true, false}},  {{true, false, false}, 2, {false, false, true}},
+        {{false, true, true}, 2, {true, true, false}},    {{false, true, true}, 0, {true, false, false}},
+        {{false, false, false}, 1, {false, true, false}}, {{true, true, true}, 5, {true, true, true}}, // no such item
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.clicked);
@@ -36,19 +33,19 @@ TEST(DisplayChoice, CheckingOneUnchecksTheOthersUncheckingChecksBoth)
 TEST(DataSetMapping, ExclusiveAndTheAutoCounterResetOnlyWhenAutoGoesOff)
 {
     struct Step {
-        bool autoItem;   // else "by &point"
+        bool autoItem; // else "by &point"
         uint8_t point, byAuto;
         int32_t counter;
-        TimingCaptionForm form;   // what the handler gives the views
+        TimingCaptionForm form; // what the handler gives the views
     };
     Data2Timing = 0;
     Data2TimingByAuto = 0;
     AutoDataSet = 3;
     const Step steps[] = {
-        {true, 0, 1, 3, TimingCaptionForm::Rotated},    // on: the counter is kept
-        {false, 1, 0, 3, TimingCaptionForm::OwnSet},    // point on: auto off, without a reset
+        {true, 0, 1, 3, TimingCaptionForm::Rotated}, // on: the counter is kept
+        {false, 1, 0, 3, TimingCaptionForm::OwnSet}, // point on: auto off, without a reset
         {true, 0, 1, 3, TimingCaptionForm::Rotated},
-        {true, 0, 0, 0, TimingCaptionForm::FirstSet},   // auto off: the counter goes back to 0
+        {true, 0, 0, 0, TimingCaptionForm::FirstSet}, // auto off: the counter goes back to 0
         {false, 1, 0, 0, TimingCaptionForm::OwnSet},
         {false, 0, 0, 0, TimingCaptionForm::FirstSet},
     };
@@ -94,7 +91,7 @@ TEST(TimingItems, SwitchedOnViewStartsAfresh)
     EXPECT_EQ(ViewPos[4][7], 80000);
     EXPECT_EQ(ViewBuffer[4], 0);
     EXPECT_EQ(LastDataTime[4], 0);
-    ResetSwitchedOnView(kViews);   // outside the tables: nothing
+    ResetSwitchedOnView(kViews); // outside the tables: nothing
 }
 
 TEST(StateListing, LayoutOnAndOff)

@@ -30,13 +30,13 @@ TEST_P(ViewMenus, DisplayItemsCheckOneOrTheOtherTwo)
     Show();
     ViewPos[0][0] = 80;
     ViewPos[0][1] = 560;
-    Main().displaytime->simulateClick();   // the checked item unchecked
+    Main().displaytime->simulateClick(); // the checked item unchecked
     EXPECT_EQ(DisplayMarks(), (std::vector<bool>{false, true, true}));
     Main().displaysample->simulateClick();
     EXPECT_EQ(DisplayMarks(), (std::vector<bool>{true, false, true}));
     Main().displaysample->simulateClick();
     EXPECT_EQ(DisplayMarks(), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(View().Label17->Caption(), "-480");   // A - B in samples
+    EXPECT_EQ(View().Label17->Caption(), "-480"); // A - B in samples
     Main().displayFrequency->simulateClick();
     EXPECT_EQ(DisplayMarks(), (std::vector<bool>{false, false, true}));
 }
@@ -53,7 +53,7 @@ TEST_P(ViewMenus, MappingsExcludeEachOtherAndCaptionTheViews)
     EXPECT_EQ(ViewBuffer[1], 0);
 
     AutoDataSet = 1;
-    Main().data2timing->simulateClick();   // by point: auto goes off, its counter stays
+    Main().data2timing->simulateClick(); // by point: auto goes off, its counter stays
     EXPECT_TRUE(Main().data2timing->Checked());
     EXPECT_FALSE(Main().data2timingbyauto->Checked());
     EXPECT_EQ(Data2TimingByAuto, 0);
@@ -61,11 +61,11 @@ TEST_P(ViewMenus, MappingsExcludeEachOtherAndCaptionTheViews)
     EXPECT_EQ(Main().munTiming[1].Caption(), "Timing 2 <--data 2");
     EXPECT_EQ(ViewBuffer[1], 1);
 
-    Main().data2timingbyauto->simulateClick();   // on again: the counter is kept
+    Main().data2timingbyauto->simulateClick(); // on again: the counter is kept
     EXPECT_FALSE(Main().data2timing->Checked());
     EXPECT_EQ(Data2Timing, 0);
     EXPECT_EQ(AutoDataSet, 1);
-    Main().data2timingbyauto->simulateClick();   // off: the counter starts again
+    Main().data2timingbyauto->simulateClick(); // off: the counter starts again
     EXPECT_EQ(AutoDataSet, 0);
     EXPECT_EQ(Main().munTiming[0].Caption(), "Timing 1 <--data1");
     EXPECT_EQ(ViewBuffer[1], 0);
@@ -86,7 +86,7 @@ TEST_P(ViewMenus, ViewSwitchedOffAndOnIsSetUpAfresh)
     EXPECT_FALSE(w.Visible());
     EXPECT_EQ(ViewShown[1], "False");
     EXPECT_EQ(ViewShown[0], "True");
-    EXPECT_EQ(ViewPos[1][7], 5);   // the tables keep their values
+    EXPECT_EQ(ViewPos[1][7], 5); // the tables keep their values
     EXPECT_EQ(LastDataTime[1], 9);
 
     Main().data2timing->simulateClick();
@@ -99,7 +99,7 @@ TEST_P(ViewMenus, ViewSwitchedOffAndOnIsSetUpAfresh)
     EXPECT_FALSE(w.HScroll7->Visible());
     EXPECT_EQ(w.Tag, "1");
     EXPECT_EQ(w.Caption().rfind("Timing view " + Str(2), 0), 0u) << w.Caption();
-    EXPECT_EQ(ViewBuffer[1], 1);   // its own data set under "by &point"
+    EXPECT_EQ(ViewBuffer[1], 1); // its own data set under "by &point"
     EXPECT_EQ(Main().munTiming[1].Caption(), "Timing 2 <--data 2");
     EXPECT_EQ(w.HScroll3->Value(), 700);
     EXPECT_EQ(w.LabelV1[0].ForeColor(), static_cast<uint32_t>(ColorTable[1]));
@@ -175,7 +175,7 @@ TEST_P(ViewMenus, ToolbarAndStatusBarHideAndShow)
     EXPECT_FALSE(Main().Toolbar1->Visible());
     EXPECT_FALSE(bar->isVisible());
     tk::DoEvents();
-    EXPECT_GT(Main().AreaHeight(), areaWithBar);   // the views take its room
+    EXPECT_GT(Main().AreaHeight(), areaWithBar); // the views take its room
     Main().viewtoolbar->simulateClick();
     EXPECT_TRUE(bar->isVisible());
 
@@ -217,16 +217,16 @@ TEST_P(ViewMenus, ArrangementsPlaceTheVisibleViews)
         EXPECT_TRUE(apart);
         EXPECT_EQ(a.Width() * a.Height() + b.Width() * b.Height(), width * height);
         if (item == Main().windowTileHorizontal.get())
-            EXPECT_EQ(b.Top(), a.Height());   // above each other
+            EXPECT_EQ(b.Top(), a.Height()); // above each other
         else
-            EXPECT_EQ(b.Left(), a.Width());   // side by side
+            EXPECT_EQ(b.Left(), a.Width()); // side by side
     }
 
     Main().windowCascade->simulateClick();
     tk::DoEvents();
     if (!TopLevel()) {
         form1 &a = View(0), &b = View(1);
-        EXPECT_GT(b.Left(), a.Left());   // stepped, one size, to the far corner
+        EXPECT_GT(b.Left(), a.Left()); // stepped, one size, to the far corner
         EXPECT_EQ(b.Top() - a.Top(), b.Left() - a.Left());
         EXPECT_EQ(a.Width(), b.Width());
         EXPECT_EQ(a.Height(), b.Height());
