@@ -47,16 +47,16 @@ void ProgramAcquisitionServices::ShowCount(const std::string &text) { DefaultFor
 void ProgramAcquisitionServices::ShowGoPressed(bool pressed)
 {
     Velmar &main = DefaultForm<Velmar>();
-    if (!main.Toolbar1.Exists(1))
+    if (!main.Toolbar1->Exists("go"))
         return;
     if (pressed) {
         main.SetGoButtonPressed(true);
         return;
     }
     // Hidden and shown again, so the button is drawn up at once.
-    main.Toolbar1[1].setVisible(false);
+    main.Toolbar1->Buttons("go").setVisible(false);
     main.SetGoButtonPressed(false);
-    main.Toolbar1[1].setVisible(true);
+    main.Toolbar1->Buttons("go").setVisible(true);
 }
 
 void ProgramAcquisitionServices::ShowSaveChoice() { DefaultForm<Velmar>().ShowSaveChoice(); }

@@ -26,6 +26,7 @@
 #include "tools/frmprint.h"
 #include "views/applysettings.h"
 #include "views/redraw.h"
+#include "views/viewmenus_forms.h"
 #include "views/viewstate.h"
 #include "views/windows.h"
 
@@ -94,29 +95,26 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     // Text7 ends where VScroll6 begins (the design lets them overlap).
     Text7 = PanelText(*this, 12200, 500, "AND", "AND:trig when 24ch match   OR:trig when one of 24 ch match");
     VScroll6 = PanelBar(*this, 12700, 1, 0);
-    sbStatusBar = std::make_unique<tk::Label>(*this, "");
-    sbStatusBar->Move(60, 360, 8000, 300);
-    sbStatusBar->setVisible(false);
 
-    // Toolbar buttons and the status and count boxes, on the strip's second
-    // row (the status line there is empty).
+    // The toolbar holds the buttons and, after them, the panel (the strip),
+    // which hides and shows with it; the status and count boxes are on the
+    // panel's second row. The status bar along the bottom is hidden until
+    // "&Status Bar" is checked.
+    Toolbar1 = std::make_unique<tk::Toolbar>(*this);
     static const char *const kKeys[4] = {"go", "stop", "Autoset", "Forcetrig"};
     static const char *const kTips[4] = {"Press to start capture data.", "Press to stop capture data.",
                                          "Auto. set Parameters to capture data .  depend on Trigger Ch.",
                                          "Force trigger"};
-    static const int kButtonLeft[4] = {60, 540, 1170, 2100};
-    static const int kButtonWidth[4] = {450, 600, 900, 1050};
-    for (int i = 0; i < 4; ++i) {
-        tk::CommandButton &b = Toolbar1.Load(i + 1, *this, kKeys[i]);
-        b.Tag = kKeys[i];
-        b.setToolTipText(kTips[i]);
-        b.Move(kButtonLeft[i], 360, kButtonWidth[i], 300);
-    }
-    Toolbar1.Click = [this](int i) { Toolbar1_ButtonClick(Toolbar1[i].Tag); };
-    Text21 = PanelText(*this, 3210, 2400, "Status", nullptr);
-    Text21->Move(3210, 360, 2400, 300);
-    Text22 = PanelText(*this, 5670, 900, "Count", nullptr);
-    Text22->Move(5670, 360, 900, 300);
+    for (int i = 0; i < 4; ++i)
+        Toolbar1->AddButton(kKeys[i], kKeys[i], i == 0 ? tk::tbrCheck : tk::tbrDefault).setToolTipText(kTips[i]);
+    Toolbar1->ButtonClick = [this](const std::string &key) { Toolbar1_ButtonClick(key); };
+    sbStatusBar = std::make_unique<tk::StatusBar>(*this);
+    sbStatusBar->setVisible(false);
+    Text21 = PanelText(*this, kPanelOrigin + 60, 2400, "Status", nullptr);
+    Text21->Move(60, 360, 2400, 300);
+    Text22 = PanelText(*this, kPanelOrigin + 2520, 900, "Count", nullptr);
+    Text22->Move(2520, 360, 900, 300);
+    Toolbar1->HoldStrip();
 
     Timer1 = std::make_unique<tk::Timer>();
     Timer1->setInterval(3000);
@@ -194,30 +192,48 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     // View.
     mnuView = std::make_unique<tk::MenuItem>(*this, "&View");
     mnuColors = Item(*mnuView, "&Colors ");
+    Separator(*mnuView);
     Parameter_window = Item(*mnuView, "&Parameters window");
-    Parameter_window->Click = [this] { Parameter_window_Click(); };
+    Separator(*mnuView);
     viewtoolbar = Item(*mnuView, "Tool&bar");
     viewtoolbar->setChecked(true);
     mnuViewStatusBar = Item(*mnuView, "&Status Bar");
+    Separator(*mnuView);
     viewsampletime = Item(*mnuView, "S&amples or time");
     displaytime = Item(*viewsampletime, "Display &Time");
     displaytime->setChecked(true);
     displaysample = Item(*viewsampletime, "Display &Samples");
     displayFrequency = Item(*viewsampletime, "Display &Frequency");
     munsTATEview = Item(*mnuView, "State of logic analyzer");
+    Parameter_window->Click = [this] { Parameter_window_Click(); };
+    viewtoolbar->Click = [this] { viewtoolbar_Click(); };
+    mnuViewStatusBar->Click = [this] { mnuViewStatusBar_Click(); };
+    displaytime->Click = [this] { displaytime_Click(); };
+    displaysample->Click = [this] { displaysample_Click(); };
+    displayFrequency->Click = [this] { displayFrequency_Click(); };
+    munsTATEview->Click = [this] { munsTATEview_Click(); };
 
     // Timing.
     mnuTiming = std::make_unique<tk::MenuItem>(*this, "&Timing");
+    Separator(*mnuTiming);
     data2timing = Item(*mnuTiming, "Data1-10 to timing by &point");
     data2timingbyauto = Item(*mnuTiming, "Data1-10 to timing by &auto");
+    Separator(*mnuTiming);
     data2timing->setChecked(Data2Timing != 0);
     data2timingbyauto->setChecked(Data2TimingByAuto != 0);
     for (int v = 0; v < 10; ++v)
         munTiming.Load(v, *mnuTiming, v < 9 ? "Timing&" + std::to_string(v + 1) : std::string("Timing1&0"));
     for (int v = 0; v < 10; ++v)
         munTiming[v].setChecked(TimingShown[v] != 0);
+    Separator(*mnuTiming);
     timingpersistence = Item(*mnuTiming, "&Persistence");
     refreshscreen = Item(*mnuTiming, "&Refresh Screen");
+    Separator(*mnuTiming);
+    data2timing->Click = [this] { data2timing_Click(); };
+    data2timingbyauto->Click = [this] { data2timingbyauto_Click(); };
+    munTiming.Click = [this](int v) { munTiming_Click(v); };
+    timingpersistence->Click = [this] { timingpersistence_Click(); };
+    refreshscreen->Click = [this] { refreshscreen_Click(); };
 
     // Source.
     mnuSource = std::make_unique<tk::MenuItem>(*this, "&Source");
@@ -237,10 +253,10 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     windowTileHorizontal = Item(*Tile_windows, "&TileHorizontal");
     windowTileVertical = Item(*Tile_windows, "&TileVertical");
     windowArrangeIcons = Item(*Tile_windows, "&ArrangeIcons");
-    windowCascade->Click = [this] { Arrange(tk::vbCascade); };
-    windowTileHorizontal->Click = [this] { Arrange(tk::vbTileHorizontal); };
-    windowTileVertical->Click = [this] { Arrange(tk::vbTileVertical); };
-    windowArrangeIcons->Click = [this] { Arrange(tk::vbArrangeIcons); };
+    windowCascade->Click = [this] { windowCascade_Click(); };
+    windowTileHorizontal->Click = [this] { windowTileHorizontal_Click(); };
+    windowTileVertical->Click = [this] { windowTileVertical_Click(); };
+    windowArrangeIcons->Click = [this] { windowArrangeIcons_Click(); };
 
     menureset = std::make_unique<tk::MenuItem>(*this, "&Reset");
     menureset->Click = [this] { menureset_Click(); };
@@ -259,6 +275,12 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
 }
 
 Velmar::~Velmar() = default;
+
+tk::MenuItem &Velmar::Separator(tk::MenuItem &menu)
+{
+    separators_.push_back(std::make_unique<tk::MenuItem>(menu, "-"));
+    return *separators_.back();
+}
 
 void Velmar::MDIForm_Load() { StartUp(*this); }
 
@@ -290,20 +312,49 @@ void Velmar::ShowSaveChoice()
 void Velmar::Toolbar1_ButtonClick(const std::string &key)
 {
     ToolbarCommand(key);
-    // A click toggles the button; its state follows the loop.
-    if (Toolbar1.Exists(1))
+    // A click toggles "go"; its state follows the loop.
+    if (Toolbar1->Exists("go"))
         SetGoButtonPressed(Acquisition().Running());
 }
 
-bool Velmar::GoButtonPressed() const { return Toolbar1.Exists(1) && Toolbar1[1].button()->isChecked(); }
+bool Velmar::GoButtonPressed() const
+{
+    return Toolbar1->Exists("go") && Toolbar1->Buttons("go").Value() == tk::tbrPressed;
+}
 
 void Velmar::SetGoButtonPressed(bool pressed)
 {
-    if (!Toolbar1.Exists(1))
-        return;
-    Toolbar1[1].button()->setCheckable(true);
-    Toolbar1[1].button()->setChecked(pressed);
+    if (Toolbar1->Exists("go"))
+        Toolbar1->Buttons("go").setValue(pressed ? tk::tbrPressed : tk::tbrUnpressed);
 }
+
+// ---------------------------------------------------------------- View, Timing and Window menus
+
+void Velmar::viewtoolbar_Click()
+{
+    viewtoolbar->setChecked(!viewtoolbar->Checked());
+    Toolbar1->setVisible(viewtoolbar->Checked());
+}
+
+void Velmar::mnuViewStatusBar_Click()
+{
+    mnuViewStatusBar->setChecked(!mnuViewStatusBar->Checked());
+    sbStatusBar->setVisible(mnuViewStatusBar->Checked());
+}
+
+void Velmar::displaytime_Click() { ClickDisplayItem(*this, 0); }
+void Velmar::displaysample_Click() { ClickDisplayItem(*this, 1); }
+void Velmar::displayFrequency_Click() { ClickDisplayItem(*this, 2); }
+void Velmar::munsTATEview_Click() { ClickStateListing(*this); }
+void Velmar::data2timing_Click() { ClickDataByPointItem(*this); }
+void Velmar::data2timingbyauto_Click() { ClickDataByAutoItem(*this); }
+void Velmar::munTiming_Click(int index) { ClickTimingItem(*this, index); }
+void Velmar::timingpersistence_Click() { ClickPersistence(*this); }
+void Velmar::refreshscreen_Click() { RefreshScreen(); }
+void Velmar::windowCascade_Click() { ArrangeViewWindows(*this, tk::vbCascade); }
+void Velmar::windowTileHorizontal_Click() { ArrangeViewWindows(*this, tk::vbTileHorizontal); }
+void Velmar::windowTileVertical_Click() { ArrangeViewWindows(*this, tk::vbTileVertical); }
+void Velmar::windowArrangeIcons_Click() { ArrangeViewWindows(*this, tk::vbArrangeIcons); }
 
 void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
 

@@ -5,13 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/controlarray.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/menu.h"
 #include "toolkit/scrollbar.h"
+#include "toolkit/statusbar.h"
 #include "toolkit/timer.h"
+#include "toolkit/toolbar.h"
 
 namespace quintar {
 
@@ -25,12 +28,11 @@ public:
     std::unique_ptr<tk::ScrollBar> VScroll1, VScroll2, VScroll3, VScroll4, VScroll5, VScroll6;
     std::unique_ptr<tk::TextBox> Text1, Text2, Text3, Text4, Text5, Text7;
     tk::ControlArray<tk::TextBox> Text6;
-    std::unique_ptr<tk::Label> sbStatusBar;
     std::unique_ptr<tk::Timer> Timer1, Timer2, Timer3;
-    // Toolbar: plain buttons in the strip, told apart by their key (Tag):
-    // 1 "go" (stays pressed while the acquisition loop runs), 2 "stop",
-    // 3 "Autoset", 4 "Forcetrig".
-    tk::ControlArray<tk::CommandButton> Toolbar1;
+    // Toolbar, buttons by key: 1 "go" (a toggle, pressed while the
+    // acquisition loop runs), 2 "stop", 3 "Autoset", 4 "Forcetrig".
+    std::unique_ptr<tk::Toolbar> Toolbar1;
+    std::unique_ptr<tk::StatusBar> sbStatusBar;
     std::unique_ptr<tk::TextBox> Text21, Text22;   // acquisition status and capture count
 
     // File menu.
@@ -75,6 +77,22 @@ public:
     void Timer2_Timer();
     void Timer3_Timer();
     void Toolbar1_ButtonClick(const std::string &key);
+    // View, Timing and Window menus: each handler sets its own marks.
+    void viewtoolbar_Click();
+    void mnuViewStatusBar_Click();
+    void displaytime_Click();
+    void displaysample_Click();
+    void displayFrequency_Click();
+    void munsTATEview_Click();
+    void data2timing_Click();
+    void data2timingbyauto_Click();
+    void munTiming_Click(int index);
+    void timingpersistence_Click();
+    void refreshscreen_Click();
+    void windowCascade_Click();
+    void windowTileHorizontal_Click();
+    void windowTileVertical_Click();
+    void windowArrangeIcons_Click();
     bool GoButtonPressed() const;
     void SetGoButtonPressed(bool pressed);
     // View v shown or not: TimingShown and its Timing menu mark.
@@ -121,6 +139,11 @@ public:
     // placed topmost) when "&Parameters window" is checked, else hides it.
     // The argument is not used.
     void Parameter_window1(int value);
+
+private:
+    // Menu separators (caption "-"), kept with the menus.
+    tk::MenuItem &Separator(tk::MenuItem &menu);
+    std::vector<std::unique_ptr<tk::MenuItem>> separators_;
 };
 
 } // namespace quintar

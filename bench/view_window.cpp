@@ -7,6 +7,12 @@
 //   BM_DragStep/zoom:z    one step of a cursor drag: the cursor line erased
 //                         and drawn one pixel on, its overview marker moved,
 //                         and the paint
+//   BM_MouseDragStep/zoom:z  the same through the picture's own mouse
+//                         handler: a left-button move of one pixel with
+//                         cursor A grabbed (every 21st move also redraws the
+//                         view, so the median is the plain step)
+//   BM_PanStep/zoom:z     a left-button move of one pixel while panning: the
+//                         view redrawn at the new screen position
 //
 // "With its paint": the queued work runs (sendPostedEvents) and the window's
 // update request is delivered at once, so the window paints exactly the
@@ -363,9 +369,47 @@ void BM_DragStep(benchmark::State& state)
     Report(state, ms, raster, paint, paint);
 }
 
+// Left-button moves on the picture after a press at pressX, alternating
+// between two places one pixel apart.
+double MouseMoves(benchmark::State& state, Stage& s, int pressX)
+{
+    tk::PictureBox& pic = *s.view().Picture1;
+    pic.simulateMouseDown(tk::vbLeftButton, 0, pressX, 20);
+    int x = pressX;
+    const double ms = TimeSteps(state, s, [&] {
+        x = x == pressX ? pressX + 1 : pressX;
+        pic.simulateMouseMove(tk::vbLeftButton, 0, x, 20);
+    });
+    pic.simulateMouseUp(tk::vbLeftButton, 0, x, 20);
+    return ms;
+}
+
+void BM_MouseDragStep(benchmark::State& state)
+{
+    Stage& s = TheStage();
+    s.SetZoom(static_cast<int>(state.range(0)));
+    const int a = static_cast<int>(PixelsPerSample[0] * (ViewPos[0][0] - ViewPos[0][3]));
+    const double ms = MouseMoves(state, s, a);
+    const double raster = RasterMs(s);
+    const double paint = PicturePaintMs(s);
+    Report(state, ms, raster, paint, paint);
+}
+
+void BM_PanStep(benchmark::State& state)
+{
+    Stage& s = TheStage();
+    s.SetZoom(static_cast<int>(state.range(0)));
+    const double ms = MouseMoves(state, s, 900);
+    const double raster = RasterMs(s);
+    const double paint = PicturePaintMs(s);
+    Report(state, ms, raster, paint, raster + paint);
+}
+
 BENCHMARK(BM_Redraw)->DenseRange(0, 12)->ArgName("zoom")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomChange)->DenseRange(0, 12)->ArgName("zoom")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->Arg(5)->Arg(12)->ArgName("zoom")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MouseDragStep)->Arg(5)->Arg(12)->ArgName("zoom")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStep)->Arg(5)->Arg(12)->ArgName("zoom")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

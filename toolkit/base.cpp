@@ -318,6 +318,9 @@ void EventSource::simulateKeyPress(char c) {
 
 Control::Control(Container& parent, QWidget* widget) : parent_(parent), widget_(widget) {
     widget_->setParent(parent.surface());
+    // A control's mouse events are its own: a press the widget does not use
+    // (on a label or a picture) never reaches the form under it.
+    widget_->setAttribute(Qt::WA_NoMousePropagation);
     widget_->show();  // shown with its container
 }
 

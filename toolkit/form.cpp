@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -296,6 +297,10 @@ void MdiForm::layoutCentral() {
     if (!central_) return;
     const int w = central_->width();
     const int h = central_->height();
+    if (stripHosted_) {
+        area_->setGeometry(0, 0, w, h);
+        return;
+    }
     client_->setGeometry(0, 0, w, stripPx_);
     client_->setVisible(stripPx_ > 0);
     area_->setGeometry(0, stripPx_, w, std::max(0, h - stripPx_));
@@ -305,8 +310,22 @@ int MdiForm::StripHeight() const { return TwipsFromPixels(stripPx_); }
 
 void MdiForm::setStripHeight(int twips) {
     stripPx_ = std::max(0, PixelsFromTwips(twips));
+    if (stripHosted_) client_->setFixedHeight(stripPx_);
     layoutCentral();
 }
+
+void MdiForm::hostStripIn(QToolBar* bar) {
+    if (stripHosted_ || bar == nullptr) return;
+    stripHosted_ = true;
+    client_->sizeFromChildren = true;
+    client_->setFixedHeight(stripPx_);
+    bar->addWidget(client_);
+    client_->setVisible(true);
+    layoutCentral();
+}
+
+int MdiForm::AreaWidth() const { return TwipsFromPixels(area_->contentsRect().width()); }
+int MdiForm::AreaHeight() const { return TwipsFromPixels(area_->contentsRect().height()); }
 
 Form* MdiForm::ActiveForm() const {
     QMdiSubWindow* active = area_->activeSubWindow();

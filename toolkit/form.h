@@ -23,6 +23,7 @@ class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenuBar;
+class QToolBar;
 
 namespace tk {
 
@@ -131,6 +132,15 @@ public:
 
     int StripHeight() const;  // twips
     void setStripHeight(int twips);
+    // Moves the strip onto `bar`, one of this window's tool bars: it then
+    // shows and hides with the bar, and the child windows take the whole
+    // client area.
+    void hostStripIn(QToolBar* bar);
+
+    // The inner size of the area the child windows live in, twips, scroll
+    // bars included (the room that windows arranged to fit it have).
+    int AreaWidth() const;
+    int AreaHeight() const;
 
     // The MDI child that is active, or null.
     Form* ActiveForm() const;
@@ -148,6 +158,7 @@ private:
     QPointer<QMdiArea> area_;
     QPointer<QWidget> central_;
     int stripPx_ = 0;
+    bool stripHosted_ = false;
     std::vector<Form*> children_;
 };
 

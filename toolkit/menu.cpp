@@ -45,7 +45,7 @@ QMenu* MenuItem::ensureMenu() {
 void MenuItem::setCaption(const std::string& c) {
     caption_ = c;
     action_->setSeparator(c == "-");
-    // A separator with text is drawn as a titled section by some styles.
+    // Some styles print a separator's text as a section title.
     action_->setText(c == "-" ? QString() : ToQString(c));
     if (menu_ != nullptr) menu_->setTitle(ToQString(c));
 }

@@ -89,6 +89,10 @@ public:
     // The font of Print and text_out.
     static QFont DrawFont();
 
+protected:
+    // Mouse positions are in the picture's own unit.
+    const Container& coordSpace() const override { return *this; }
+
 private:
     static void DcSetPixel(void* self, int32_t x, int32_t y, uint32_t c);
     static void DcMoveTo(void* self, int32_t x, int32_t y);

@@ -166,6 +166,19 @@ void SurfaceWidget::paintRect(QPainter& painter, const QRect& r) {
     painter.drawImage(r.topLeft(), area);
 }
 
+QSize SurfaceWidget::sizeHint() const {
+    if (!sizeFromChildren) return QWidget::sizeHint();
+    const QRect r = childrenRect();
+    return {std::max(r.right() + 1, 1), std::max(height(), minimumHeight())};
+}
+
+bool SurfaceWidget::event(QEvent* e) {
+    if (sizeFromChildren && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved ||
+                             e->type() == QEvent::LayoutRequest))
+        updateGeometry();
+    return QWidget::event(e);
+}
+
 void SurfaceWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (onResize) onResize();

@@ -21,8 +21,15 @@ public:
     const QImage* image = nullptr;  // drawn instead of the back colour
     uint32_t back = vbButtonFace;
     std::function<void()> onResize;
+    // Set where the surface sits in a layout (a main window's strip on its
+    // tool bar): it asks for the room its shown controls take.
+    bool sizeFromChildren = false;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 

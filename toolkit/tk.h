@@ -11,4 +11,6 @@
 #include "toolkit/msgbox.h"
 #include "toolkit/picturebox.h"
 #include "toolkit/scrollbar.h"
+#include "toolkit/statusbar.h"
 #include "toolkit/timer.h"
+#include "toolkit/toolbar.h"

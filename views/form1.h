@@ -103,6 +103,14 @@ public:
     void Command2_Click();
     void Command3_Click();
     void ScrollBar1_Change();
+    // Mouse: in the picture cursor A, B or T is dragged near its line and the
+    // data panned elsewhere; on the window surface the overview bracket and
+    // markers are dragged; the right button opens the Parameters window.
+    void Picture1_MouseDown(int button, int shift, float x, float y);
+    void Picture1_MouseMove(int button, int shift, float x, float y);
+    void Picture1_MouseUp(int button, int shift, float x, float y);
+    void Form_MouseDown(int button, int shift, float x, float y);
+    void Form_MouseMove(int button, int shift, float x, float y);
 
     // Design text colour of row name box Text1(k) of a child (false) or
     // top-level (true) view window.
@@ -124,6 +132,12 @@ private:
     void WindowToAnchor(uint8_t anchor);
     void RowBarsChanged(bool spanChanged);
     void StateListingTo(int k);
+    // The right button, pressed anywhere: the Parameters window is shown.
+    bool RightButtonOpensParameters(int button);
+    // Pixels per sample of the selected zoom entry (entry 0 without one).
+    double ZoomScale() const;
+    // Paints cursor k's line (0 A, 1 B, 2 T) over in the picture background.
+    void EraseCursorLine(int k);
     void WireHandlers();
 
     ViewWindowKind kind_;

@@ -133,6 +133,11 @@ void form1::WireHandlers()
     Command2->Click = [this] { Command2_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     ScrollBar1->Change = [this] { ScrollBar1_Change(); };
+    Picture1->MouseDown = [this](int b, int s, float x, float y) { Picture1_MouseDown(b, s, x, y); };
+    Picture1->MouseMove = [this](int b, int s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
+    Picture1->MouseUp = [this](int b, int s, float x, float y) { Picture1_MouseUp(b, s, x, y); };
+    MouseDown = [this](int b, int s, float x, float y) { Form_MouseDown(b, s, x, y); };
+    MouseMove = [this](int b, int s, float x, float y) { Form_MouseMove(b, s, x, y); };
 }
 
 } // namespace quintar

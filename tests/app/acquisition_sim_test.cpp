@@ -87,12 +87,7 @@ protected:
         BuildTriggerWordTable();
     }
     void Mode(int mode) { main->VScroll3->setValue(mode); }
-    void Press(const std::string &key)
-    {
-        for (int i = 1; i <= 4; ++i)
-            if (main->Toolbar1[i].Tag == key)
-                main->Toolbar1[i].simulatePress();
-    }
+    void Press(const std::string &key) { main->Toolbar1->Buttons(key).simulateClick(); }
     bool Idle()
     {
         return PumpUntil([] { return !Acquisition().Running(); });
@@ -144,7 +139,7 @@ TEST_F(AcquisitionWithBoards, SingleCapturesThePlantedSignalAtTheTrigger)
     EXPECT_EQ(main->Text21->Text(), "Completed");
     EXPECT_EQ(main->Text22->Text(), "1");
     EXPECT_FALSE(main->GoButtonPressed());
-    EXPECT_TRUE(main->Toolbar1[1].Visible());
+    EXPECT_TRUE(main->Toolbar1->Buttons("go").Visible());
     EXPECT_EQ(Boards().arms, 1u);
     EXPECT_FALSE(Boards().forced);
     for (int n : {0, 100, kPretrigger - 1, kPretrigger, 4000, 8191}) {

@@ -45,9 +45,7 @@ protected:
     void Capture()
     {
         const std::size_t arms = Boards().arms;
-        for (int i = 1; i <= 4; ++i)
-            if (main->Toolbar1[i].Tag == "go")
-                main->Toolbar1[i].simulatePress();
+        main->Toolbar1->Buttons("go").simulateClick();
         ASSERT_TRUE(PumpUntil([] { return !Acquisition().Running(); }));
         ASSERT_EQ(Boards().arms, arms + 1);
     }

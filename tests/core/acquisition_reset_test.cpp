@@ -68,7 +68,7 @@ TEST_F(ResetCommand, ResetDuringTheTriggerWaitEndsTheLoopAndRebuildsTheData)
     BufferInfo[1][0] = 17;
     const uint32_t generation = CaptureData.Generation();
 
-    main->Toolbar1[1].simulatePress();
+    main->Toolbar1->Buttons("go").simulateClick();
     ASSERT_TRUE(PumpUntil([this] { return main->Text21->Text() == "Waiting for  Trigger"; }))
         << main->Text21->Text();
     EXPECT_TRUE(main->GoButtonPressed());

@@ -24,6 +24,14 @@ TEST_F(ToolkitMenu, CheckWriteRunsNothingAndAClickRunsTheHandlerOnce) {
     EXPECT_FALSE(state.action()->isChecked());
 }
 
+TEST_F(ToolkitMenu, DashCaptionIsABareSeparator) {
+    tk::MenuItem timing(form(), "&Timing");
+    tk::MenuItem line(timing, "-");
+    EXPECT_TRUE(line.action()->isSeparator());
+    EXPECT_TRUE(line.action()->text().isEmpty());   // no title printed in the line
+    EXPECT_EQ(line.Caption(), "-");
+}
+
 TEST_F(ToolkitMenu, DisabledOrHiddenItemsCannotBeClicked) {
     tk::MenuItem file(form(), "&File");
     tk::MenuItem open(file, "&Open");

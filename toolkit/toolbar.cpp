@@ -1,0 +1,110 @@
+#include "toolkit/toolbar.h"
+
+#include "toolkit/form.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace tk {
+
+// ---------------------------------------------------------------- ToolbarButton
+
+ToolbarButton::ToolbarButton(QToolBar* bar, const std::string& key, const std::string& caption, int style)
+    : bar_(bar), key_(key), caption_(caption), style_(style) {
+    action_ = bar->addAction(ToQString(caption));
+    action_->setCheckable(style == tbrCheck);
+}
+
+int ToolbarButton::Value() const { return action_ && action_->isChecked() ? tbrPressed : tbrUnpressed; }
+
+void ToolbarButton::setValue(int v) {
+    if (action_) action_->setChecked(v == tbrPressed);  // a push button stays up
+}
+
+void ToolbarButton::setVisible(bool v) {
+    visible_ = v;
+    if (action_) action_->setVisible(v);
+}
+
+void ToolbarButton::setEnabled(bool e) {
+    enabled_ = e;
+    if (action_) action_->setEnabled(e);
+}
+
+void ToolbarButton::setToolTipText(const std::string& t) {
+    toolTip_ = t;
+    if (action_) action_->setToolTip(ToQString(t));
+}
+
+QToolButton* ToolbarButton::button() const {
+    if (!bar_ || !action_) return nullptr;
+    return qobject_cast<QToolButton*>(bar_->widgetForAction(action_));
+}
+
+void ToolbarButton::simulateClick() {
+    if (!visible_ || !enabled_ || !bar_ || bar_->isHidden()) return;
+    if (QToolButton* b = button()) b->click();
+}
+
+// ---------------------------------------------------------------- Toolbar
+
+Toolbar::Toolbar(MdiForm& form) : form_(form) {
+    bar_ = new QToolBar;
+    bar_->setMovable(false);
+    bar_->setFloatable(false);
+    bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar_->toggleViewAction()->setVisible(false);  // no context menu of its own
+    // No frame or padding: the bar is as high as what it holds.
+    bar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; margin: 0px; }"));
+    form.mainWindow()->addToolBar(Qt::TopToolBarArea, bar_);
+    bar_->setVisible(visible_);  // also when the window is shown already
+}
+
+Toolbar::~Toolbar() {
+    // The main window owns the bar and may outlive this object.
+    for (auto& b : buttons_)
+        if (b->action_ && bar_) QObject::disconnect(b->action_, nullptr, bar_, nullptr);
+}
+
+ToolbarButton& Toolbar::AddButton(const std::string& key, const std::string& caption, int style) {
+    buttons_.emplace_back(new ToolbarButton(bar_, key, caption, style));
+    ToolbarButton* b = buttons_.back().get();
+    QObject::connect(b->action_, &QAction::triggered, bar_, [this, b](bool) {
+        const std::string key = b->Key();
+        Fire(ButtonClick, key);
+    });
+    return *b;
+}
+
+bool Toolbar::Exists(const std::string& key) const {
+    for (const auto& b : buttons_)
+        if (b->Key() == key) return true;
+    return false;
+}
+
+ToolbarButton& Toolbar::Buttons(int index) {
+    if (!Exists(index)) throw std::out_of_range("toolbar button " + std::to_string(index));
+    return *buttons_[static_cast<std::size_t>(index - 1)];
+}
+
+ToolbarButton& Toolbar::Buttons(const std::string& key) {
+    for (auto& b : buttons_)
+        if (b->Key() == key) return *b;
+    throw std::out_of_range("toolbar button " + key);
+}
+
+void Toolbar::HoldStrip() {
+    bar_->addSeparator();
+    form_.hostStripIn(bar_);
+}
+
+void Toolbar::setVisible(bool v) {
+    visible_ = v;
+    if (bar_) bar_->setVisible(v);
+}
+
+}  // namespace tk
