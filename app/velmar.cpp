@@ -17,6 +17,7 @@
 #include "core/threshold.h"
 #include "core/trigword.h"
 #include "dialogs/form2.h"
+#include "dialogs/mode_form.h"
 #include "tools/filecommands.h"
 #include "tools/frmexcel.h"
 #include "tools/frmabout.h"
@@ -216,6 +217,9 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     windowTileVertical->Click = [this] { Arrange(tk::vbTileVertical); };
     windowArrangeIcons->Click = [this] { Arrange(tk::vbArrangeIcons); };
 
+    pod = std::make_unique<tk::MenuItem>(*this, "&Pod");
+    pod->Click = [this] { pod_Click(); };
+
     menureset = std::make_unique<tk::MenuItem>(*this, "&Reset");
     menureset->Click = [this] { menureset_Click(); };
 
@@ -241,6 +245,8 @@ void Velmar::MDIForm_Unload(int &) { ShutDown(*this); }
 void Velmar::fileexit_Click() { ExitCommand(); }
 
 void Velmar::menureset_Click() { ResetCommand(*this); }
+
+void Velmar::pod_Click() { ShowPodDialog(); }
 
 void Velmar::menutime_Click(int index)
 {
