@@ -15,7 +15,7 @@ namespace {
 
 // Layout in twips: a row per board, a column per pod.
 constexpr int kRowTop = 480, kRowStep = 600;
-constexpr int kColumnLeft = 1080, kColumnStep = 2640;
+constexpr int kColumnLeft = 1080, kColumnStep = 2880;
 
 } // namespace
 
@@ -40,13 +40,13 @@ mode::mode() : tk::Form(nullptr, tk::ScaleMode::Twips)
         tk::ComboBox &list = Combo1.Load(i, *this, tk::ComboStyle::DropDownList);
         for (const char *entry : kPodModeEntries)
             list.AddItem(entry);
-        list.Move(left, top, 1335, 315);
+        list.Move(left, top, 1575, 315);
         tk::ScrollBar &bar = VScroll2.Load(i, *this, tk::Orientation::Vertical);
         bar.setMin(0);
         bar.setMax(255);
         bar.setValue(98);
-        bar.Move(left + 1395, top - 60, 255, 495);
-        Label8.Load(i, *this, "").Move(left + 1710, top + 30, 855, 255);
+        bar.Move(left + 1635, top - 60, 255, 495);
+        Label8.Load(i, *this, "").Move(left + 1950, top + 30, 855, 255);
     }
     Label9 = std::make_unique<tk::Label>(*this, "Pattern mode");
     Label9->Move(120, 2970, 1215, 255);
@@ -56,7 +56,7 @@ mode::mode() : tk::Form(nullptr, tk::ScaleMode::Twips)
     Command1 = std::make_unique<tk::CommandButton>(*this, "Edit");
     Command1->Move(1440, 3480, 1215, 375);
     Command2 = std::make_unique<tk::CommandButton>(*this, "Update");
-    Command2->Move(6240, 3480, 1215, 375);
+    Command2->Move(6960, 3480, 1215, 375);
 
     Combo1.Change = [this](int i) { Combo1_Change(i); };
     Combo1.Click = [this](int i) { Combo1_Click(i); };
@@ -64,8 +64,8 @@ mode::mode() : tk::Form(nullptr, tk::ScaleMode::Twips)
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { Command2_Click(); };
 
-    // Client area 9120 x 4080 twips, at its place on the screen.
-    Move(1800, 1800, 9120 + 120, 4080 + 450);
+    // Client area 9840 x 4080 twips, at its place on the screen.
+    Move(1800, 1800, 9840 + 120, 4080 + 450);
 }
 
 mode::~mode() = default;

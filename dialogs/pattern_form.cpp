@@ -42,8 +42,8 @@ pattern::pattern() : tk::Form(nullptr, tk::ScaleMode::Twips)
 
     Frame2 = std::make_unique<tk::Frame>(*this, "Channel mode");
     Frame2->Move(120, 2040, 2055, 975);
-    Option1.Load(0, *Frame2, "1 Channel (binary)").Move(240, 240, 1575, 255);
-    Option1.Load(1, *Frame2, "8 Channel (hex)").Move(240, 600, 1575, 255);
+    Option1.Load(0, *Frame2, "1 Channel (binary)").Move(240, 240, 1755, 255);
+    Option1.Load(1, *Frame2, "8 Channel (hex)").Move(240, 600, 1755, 255);
     Option1[0].setValue(true);
 
     for (int r = 0; r < kPatternRows; ++r) {
