@@ -19,6 +19,7 @@
 #include "dialogs/extclock.h"
 #include "dialogs/extclock_form.h"
 #include "dialogs/form2.h"
+#include "dialogs/mode_form.h"
 #include "dialogs/parameters.h"
 #include "tools/filecommands.h"
 #include "tools/frmabout.h"
@@ -258,6 +259,9 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     windowTileVertical->Click = [this] { windowTileVertical_Click(); };
     windowArrangeIcons->Click = [this] { windowArrangeIcons_Click(); };
 
+    pod = std::make_unique<tk::MenuItem>(*this, "&Pod");
+    pod->Click = [this] { pod_Click(); };
+
     menureset = std::make_unique<tk::MenuItem>(*this, "&Reset");
     menureset->Click = [this] { menureset_Click(); };
 
@@ -289,6 +293,8 @@ void Velmar::MDIForm_Unload(int &) { ShutDown(*this); }
 void Velmar::fileexit_Click() { ExitCommand(); }
 
 void Velmar::menureset_Click() { ResetCommand(*this); }
+
+void Velmar::pod_Click() { ShowPodDialog(); }
 
 void Velmar::menutime_Click(int index)
 {

@@ -58,6 +58,8 @@ public:
     std::unique_ptr<tk::MenuItem> mnuSource;
     tk::ControlArray<tk::MenuItem> mnuInternal;
     tk::ControlArray<tk::MenuItem> mnurising;
+    // "&Pod": the board mode dialog.
+    std::unique_ptr<tk::MenuItem> pod;
     // Window menu.
     std::unique_ptr<tk::MenuItem> mnuWindow, Tile_windows, windowCascade, windowTileHorizontal, windowTileVertical,
         windowArrangeIcons;
@@ -100,6 +102,7 @@ public:
     // The "Save Data after capture" marks from SaveAfterItem.
     void ShowSaveChoice();
     void menureset_Click();
+    void pod_Click();
     void menutime_Click(int index);
     void mnuExcel_Click();
     void mnuFileOpen_Click();

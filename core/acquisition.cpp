@@ -72,12 +72,15 @@ void PrepareCaptureArguments()
 StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode)
 {
     StartCaptureArgs a;
-    a.planes = CaptureData.DataSet(d);
-    a.plane1 = CaptureData.Plane(1, d);
-    a.plane2 = CaptureData.Plane(2, d);
-    a.plane3 = CaptureData.Plane(3, d);
-    a.plane4 = CaptureData.Plane(4, d);
-    a.plane5 = CaptureData.Plane(5, d);
+    // The start reads the planes only for the pattern output data, which
+    // the capture-data editor writes into data set 0, whichever data set
+    // this capture fills.
+    a.planes = CaptureData.DataSet(kPatternDataSet);
+    a.plane1 = CaptureData.Plane(1, kPatternDataSet);
+    a.plane2 = CaptureData.Plane(2, kPatternDataSet);
+    a.plane3 = CaptureData.Plane(3, kPatternDataSet);
+    a.plane4 = CaptureData.Plane(4, kPatternDataSet);
+    a.plane5 = CaptureData.Plane(5, kPatternDataSet);
     a.transport = 0;
     a.port = HwPort[0];
     a.regAddrTable = HwRegAddr;

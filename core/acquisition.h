@@ -190,7 +190,8 @@ int32_t ViewTriggerPosition(int32_t v);
 
 // The arguments of the two library calls for data set d, from the module
 // state as it stands (the pass values of BoardCount, ClockSource and
-// RateCode given).
+// RateCode given). The start's planes are those of kPatternDataSet, the
+// pattern output data; the download's those of d.
 StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode);
 EndCaptureArgs MarshalEndCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode);
 

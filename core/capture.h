@@ -20,6 +20,9 @@ inline constexpr int32_t kPlaneBytes = 0x40000;        // samples per plane
 inline constexpr int32_t kPlaneCount = 24;             // planes per data set
 inline constexpr std::size_t kDataSetBytes = static_cast<std::size_t>(kPlaneBytes) * kPlaneCount;
 inline constexpr int32_t kChannelSlots = 168;          // ChannelAvailable(0 To 167)
+// The data set that holds the pattern output data: the capture-data editor
+// writes it, and every capture start hands it to the boards.
+inline constexpr int32_t kPatternDataSet = 0;
 
 class CaptureArray {
 public:

@@ -182,11 +182,12 @@ double Val(std::string_view text)
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
     if (i + 1 < text.size() && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h')) {
-        long long v = 0;
+        // In floating point: a long run of digits grows large, never overflows.
+        double v = 0;
         for (i += 2; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i)
             v = v * 16 + (std::isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0'
                                                                            : (std::toupper(text[i]) - 'A' + 10));
-        return static_cast<double>(v);
+        return v;
     }
     // Sign, digits, an optional fraction and an optional exponent; nothing else.
     size_t j = i;

@@ -432,11 +432,14 @@ TEST_F(AcquisitionLoop, ArgumentsAreMarshalledAsTheExportsTakeThem)
     ASSERT_EQ(library.ends.size(), 1u);
     const StartCaptureArgs &s = library.starts[0];
     const EndCaptureArgs &e = library.ends[0];
+    // The download fills data set 2; the start loads the pattern output
+    // data from data set 0, where the capture-data editor writes it.
     uint8_t *set = CaptureData.DataSet(2);
+    uint8_t *patternSet = CaptureData.DataSet(0);
     uint8_t *planes[6] = {s.planes, s.plane1, s.plane2, s.plane3, s.plane4, s.plane5};
     uint8_t *endPlanes[6] = {e.planes, e.plane1, e.plane2, e.plane3, e.plane4, e.plane5};
     for (int p = 0; p < 6; ++p) {
-        EXPECT_EQ(planes[p], set + p * kPlaneBytes);
+        EXPECT_EQ(planes[p], patternSet + p * kPlaneBytes);
         EXPECT_EQ(endPlanes[p], set + p * kPlaneBytes);
     }
     EXPECT_EQ(s.transport, 0);

@@ -66,6 +66,7 @@ TEST(NumText, ValTakesTheLeadingNumber)
     EXPECT_EQ(Val("abc"), 0);
     EXPECT_EQ(Val(""), 0);
     EXPECT_EQ(Val("&H1F"), 31);
+    EXPECT_GT(Val("&HFFFFFFFFFFFFFFFFFFFFFFFF"), 1e28);   // no overflow
     EXPECT_EQ(Val("inf"), 0);
     EXPECT_EQ(Val("1e3x"), 1000);
 }
