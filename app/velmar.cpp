@@ -17,6 +17,8 @@
 #include "core/threshold.h"
 #include "core/trigword.h"
 #include "dialogs/form2.h"
+#include "dialogs/state_form.h"
+#include "dialogs/trig_form.h"
 #include "tools/filecommands.h"
 #include "tools/frmexcel.h"
 #include "tools/frmabout.h"
@@ -181,6 +183,8 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     displaytime->setChecked(true);
     displaysample = Item(*viewsampletime, "Display &Samples");
     displayFrequency = Item(*viewsampletime, "Display &Frequency");
+    munsTATE = Item(*mnuView, "Group edit");
+    munsTATE->Click = [this] { munsTATE_Click(); };
     munsTATEview = Item(*mnuView, "State of logic analyzer");
 
     // Timing.
@@ -203,6 +207,9 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     mnurising.Load(0, external, "&Rising");
     mnurising.Load(1, external, "&Falling");
     mnurising.Load(2, external, "User define");
+
+    mnutrigger = std::make_unique<tk::MenuItem>(*this, "Tr&igger");
+    mnutrigger->Click = [this] { mnutrigger_Click(); };
 
     // Window.
     mnuWindow = std::make_unique<tk::MenuItem>(*this, "&Window");
@@ -282,6 +289,10 @@ void Velmar::SetGoButtonPressed(bool pressed)
 void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
 
 void Velmar::mnuExcel_Click() { ShowExcelDialog(); }
+
+void Velmar::munsTATE_Click() { OpenGroupEditor(); }
+
+void Velmar::mnutrigger_Click() { ShowTriggerDialog(); }
 
 void Velmar::mnuFileOpen_Click() { LoadDataCommand(); }
 
