@@ -91,7 +91,7 @@ state::state() : tk::Form(nullptr, tk::ScaleMode::Twips)
     VScroll1->Move(1440, mnemonicTop + 240, 255, 720);
     Label13 = MakeLabel(*this, "0", 1800, mnemonicTop + 510, 600);
     Label11 = MakeLabel(*this, "Condition", 2520, mnemonicTop, 1200);
-    Label10 = MakeLabel(*this, "bit23_____________________________bit0", 2520, mnemonicTop + 240, 3000);
+    Label10 = MakeLabel(*this, "bit23_____________________________bit0", 2520, mnemonicTop + 240, 3060);
     static const char *const kTips[3] = {"Word D7-D0(0,1,x)", "Word D15-D8(0,1,x)", "Word D23-D16(0,1,x)"};
     for (int k = 0; k < 3; ++k) {
         tk::TextBox &box = Text2.Load(k, *this, "XXXXXXXX");
