@@ -69,13 +69,17 @@ state::state() : tk::Form(nullptr, tk::ScaleMode::Twips)
     Command2->Move(5400, 840, 1300, 420);
 
     Label7 = MakeLabel(*this, "Channel combination", 120, 1680, 2400);
+    const int channels = ChannelListCount();
     for (int j = 0; j < kBitRows; ++j) {
         const int left = 120 + (j / 12) * 3300;
         const int top = 1980 + (j % 12) * 330;
         Label8.Load(j, *this, "Bit " + std::to_string(j)).Move(left, top + 30, 720, 255);
+        // The channel entries are named when the editor opens; they are
+        // made here in their final number and text, so that the opening
+        // only confirms them.
         tk::ComboBox &channel = Combo4.Load(j, *this, tk::ComboStyle::DropDownList);
-        for (int c = 0; c < 80; ++c)
-            channel.AddItem("CH_D" + std::to_string(c));
+        for (int c = 0; c < channels; ++c)
+            channel.AddItem(c <= LastRow - 8 ? ChannelName[c] : "CH_D" + std::to_string(c));
         channel.Move(left + 780, top, 2100, 300);
     }
 
@@ -310,7 +314,8 @@ void OpenGroupEditor()
         for (int i = list.ListCount(); i < entries; ++i)
             list.AddItem("CH_D" + std::to_string(i));
         for (int i = 0; i <= LastRow - 8 && i < entries; ++i)
-            list.setList(i, ChannelName[i]);
+            if (list.List(i) != ChannelName[i])
+                list.setList(i, ChannelName[i]);
     }
 
     SetFormTopmost(f, 100, 120, -1);
