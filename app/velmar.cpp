@@ -21,6 +21,8 @@
 #include "dialogs/form2.h"
 #include "dialogs/mode_form.h"
 #include "dialogs/parameters.h"
+#include "dialogs/state_form.h"
+#include "dialogs/trig_form.h"
 #include "tools/filecommands.h"
 #include "tools/frmabout.h"
 #include "tools/frmexcel.h"
@@ -205,6 +207,8 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     displaytime->setChecked(true);
     displaysample = Item(*viewsampletime, "Display &Samples");
     displayFrequency = Item(*viewsampletime, "Display &Frequency");
+    munsTATE = Item(*mnuView, "Group edit");
+    munsTATE->Click = [this] { munsTATE_Click(); };
     munsTATEview = Item(*mnuView, "State of logic analyzer");
     Parameter_window->Click = [this] { Parameter_window_Click(); };
     viewtoolbar->Click = [this] { viewtoolbar_Click(); };
@@ -246,6 +250,9 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     mnuInternal.Click = [this](int i) { mnuInternal_Click(i); };
     mnurising.Click = [this](int i) { mnurising_Click(i); };
     ShowSourceChoice();
+
+    mnutrigger = std::make_unique<tk::MenuItem>(*this, "Tr&igger");
+    mnutrigger->Click = [this] { mnutrigger_Click(); };
 
     // Window.
     mnuWindow = std::make_unique<tk::MenuItem>(*this, "&Window");
@@ -365,6 +372,10 @@ void Velmar::windowArrangeIcons_Click() { ArrangeViewWindows(*this, tk::vbArrang
 void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
 
 void Velmar::mnuExcel_Click() { ShowExcelDialog(); }
+
+void Velmar::munsTATE_Click() { OpenGroupEditor(); }
+
+void Velmar::mnutrigger_Click() { ShowTriggerDialog(); }
 
 void Velmar::mnuFileOpen_Click() { LoadDataCommand(); }
 

@@ -50,6 +50,7 @@ public:
     // View menu.
     std::unique_ptr<tk::MenuItem> mnuView, mnuColors, Parameter_window, viewtoolbar, mnuViewStatusBar;
     std::unique_ptr<tk::MenuItem> viewsampletime, displaytime, displaysample, displayFrequency, munsTATEview;
+    std::unique_ptr<tk::MenuItem> munsTATE;       // "Group edit"
     // Timing menu.
     std::unique_ptr<tk::MenuItem> mnuTiming, data2timing, data2timingbyauto;
     tk::ControlArray<tk::MenuItem> munTiming;
@@ -60,6 +61,8 @@ public:
     tk::ControlArray<tk::MenuItem> mnurising;
     // "&Pod": the board mode dialog.
     std::unique_ptr<tk::MenuItem> pod;
+    // "Tr&igger": the trigger dialog.
+    std::unique_ptr<tk::MenuItem> mnutrigger;
     // Window menu.
     std::unique_ptr<tk::MenuItem> mnuWindow, Tile_windows, windowCascade, windowTileHorizontal, windowTileVertical,
         windowArrangeIcons;
@@ -105,6 +108,10 @@ public:
     void pod_Click();
     void menutime_Click(int index);
     void mnuExcel_Click();
+    // Opens the group and mnemonic editor (also for the dialogs' "Group
+    // edit" buttons).
+    void munsTATE_Click();
+    void mnutrigger_Click();
     void mnuFileOpen_Click();
     void mnuFileSaveAs_Click();
     void mnuLoadSetting_Click();

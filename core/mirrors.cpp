@@ -17,6 +17,8 @@
 #include "core/trigword.h"
 #include "dialogs/color_form.h"
 #include "dialogs/form2.h"
+#include "dialogs/state_form.h"
+#include "dialogs/trig_form.h"
 #include "platform/msgbox.h"
 #include "views/form1.h"
 #include "views/layout.h"
@@ -79,7 +81,8 @@ void ApplySampleRate()
     main.Text6[3].setVisible(false);
     main.Text6[4].setVisible(false);
     // The trigger dialog, while it is shown, shows its twenty boxes by the
-    // same rule (TriggerWordBoxesShown).
+    // same rule (TriggerWordBoxesShown); a hidden one is closed.
+    TriggerDialogFollowRate();
 
     ApplyMemoryDepth();
     BuildTriggerWordTable();
@@ -211,6 +214,8 @@ void DetectHardware()
         // The windows that show board-dependent state are built afresh when
         // next opened.
         UnloadForm<Color>();
+        UnloadForm<state>();
+        UnloadForm<trig>();
 
         // The start-up dialog's model boxes: all offered in demo mode, the
         // found model's box ticked (and hidden) otherwise.

@@ -22,6 +22,8 @@
 #include "dialogs/form2.h"
 #include "dialogs/grouptables.h"
 #include "dialogs/parameters.h"
+#include "dialogs/state_form.h"
+#include "dialogs/trig_form.h"
 #include "dialogs/trigedit.h"
 #include "toolkit/msgbox.h"
 #include "tools/search.h"
@@ -351,8 +353,11 @@ void ApplySettings(const SettingsRecord &r)
         }
 
     ApplySettingsToViews();
-    // The search, trigger, channel and group dialogs are closed here once
-    // they exist, so that their next opening shows the loaded values.
+    // The dialogs that show these settings are closed, so that their next
+    // opening shows the loaded values (the search and channel dialogs too,
+    // once they exist).
+    UnloadForm<trig>();
+    UnloadForm<state>();
     ReArm = 1;
 }
 

@@ -1,6 +1,8 @@
 #include "dialogs/grouptables.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/capture.h"
 #include "core/numtext.h"
@@ -107,10 +109,86 @@ void InitGroupTables()
     SetMnemonic(1, "XXXXXXXXXXXXXXXXXXXXXX0X", "/WRITE", 1, 48);
     SetMnemonic(2, "XXXXXXXXXXXXXXXXXXXXX1XX", "RESET", 2, 49);
 
+    NameGroupRows();
+}
+
+void NameGroupRows()
+{
     for (int v = 0; v < kViews; ++v)
         for (int r = 0; r < 30; ++r)
-            if (TrackSource[v][r] < 30)
+            if (TrackSource[v][r] < kGroups)
                 TrackName[v][r] = GroupName[TrackSource[v][r]];
 }
+
+namespace {
+
+// The characters of a UTF-8 text as code points (a broken sequence counts
+// as one character per byte).
+std::vector<uint32_t> CodePoints(const std::string &text)
+{
+    std::vector<uint32_t> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        const std::size_t n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 9;
+        uint32_t cp = n == 0 ? b : n == 1 ? (b & 0x1Fu) : n == 2 ? (b & 0x0Fu) : (b & 0x07u);
+        bool ok = n < 9 && i + n < text.size();
+        for (std::size_t k = 1; ok && k <= n; ++k) {
+            const auto c = static_cast<uint8_t>(text[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3Fu);
+        }
+        out.push_back(ok ? cp : b);
+        i += ok ? n + 1 : 1;
+    }
+    return out;
+}
+
+bool ValidEntry(int e, int t) { return e >= 0 && e < 256 && t >= 0 && t < 4; }
+
+} // namespace
+
+std::string SanitizeConditionText(const std::string &box)
+{
+    std::string out;
+    for (uint32_t c : CodePoints(box))
+        out += c == '0' || c == '1' || c == 'x' || c == 'X' ? static_cast<char>(c) : 'X';
+    return out;
+}
+
+std::string ConditionFromBoxes(const std::string &box0, const std::string &box1, const std::string &box2)
+{
+    std::string condition;
+    for (const std::string *box : {&box2, &box1, &box0}) {
+        std::string part = box->substr(0, std::min<std::size_t>(box->size(), 8));
+        part.resize(8, 'X');
+        condition += part;
+    }
+    return condition;
+}
+
+void SetMnemonicCondition(int e, int t, const std::string &condition)
+{
+    if (!ValidEntry(e, t))
+        return;
+    MnemonicCondition[t][e] = condition;
+    for (int b = 0; b < 24; ++b) {
+        const char c = b < static_cast<int>(condition.size()) ? condition[static_cast<std::size_t>(b)] : '\0';
+        MnemonicConditionBits[t][e][23 - b] = c == '0' ? 48 : c == '1' ? 49 : 0;
+    }
+}
+
+void SetMnemonicText(int e, int t, const std::string &text)
+{
+    if (!ValidEntry(e, t))
+        return;
+    MnemonicText[t][e] = text;
+    const std::vector<uint32_t> chars = CodePoints(text);
+    uint8_t *bytes = MnemonicChars + 2048 * t + 8 * e;
+    for (std::size_t i = 0; i < 8; ++i)
+        bytes[i] = i < chars.size() ? static_cast<uint8_t>(chars[i] <= 0xFF ? chars[i] : '?') : 32;
+}
+
+int ChannelListCount() { return std::max(80, std::min(LastRow - 7, 160)); }
 
 } // namespace quintar

@@ -31,4 +31,30 @@ extern uint8_t MnemonicChars[8193];
 // tables for the current ModelCode.
 void InitGroupTables();
 
+// Rows 0..29 of every view that show a group take the group's name (not
+// rows 30..167: a group shown further down keeps the name it had there).
+void NameGroupRows();
+
+// ---- the group and mnemonic editor (dialogs/state_form.h)
+
+// A condition box cleaned: '0', '1', 'x' and 'X' stay, any other character
+// becomes 'X' at its own place; the number of characters stays.
+std::string SanitizeConditionText(const std::string &box);
+// The condition of an entry from its three boxes, D23 first: box 2, box 1,
+// box 0. A box counts as exactly eight characters (a shorter one is padded
+// with 'X' at its right, extra characters are cut), so every box keeps its
+// own eight bits.
+std::string ConditionFromBoxes(const std::string &box0, const std::string &box1, const std::string &box2);
+// MnemonicCondition(e, t) := condition, and its per-bit bytes for the view
+// library: character 1 is D23, character 24 D0; '0' gives 48, '1' 49,
+// anything else (and a missing character) 0, don't care.
+void SetMnemonicCondition(int e, int t, const std::string &condition);
+// MnemonicText(e, t) := text, and the entry's eight character bytes: the
+// first eight characters as ANSI codes ('?' for a character outside
+// Latin-1), blanks after a shorter text; the next entry is not touched.
+void SetMnemonicText(int e, int t, const std::string &text);
+// Entries of the editor's channel lists: the 80 of its design, or one per
+// channel (LastRow - 7) on a model with more channels.
+int ChannelListCount();
+
 } // namespace quintar

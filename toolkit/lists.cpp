@@ -42,7 +42,7 @@ ComboBox::~ComboBox() = default;
 
 QComboBox* ComboBox::comboBox() const { return static_cast<QComboBox*>(widget_.data()); }
 
-void ComboBox::syncWidget() {
+void ComboBox::syncWidget(int changed) {
     QComboBox* cb = comboBox();
     if (cb == nullptr) return;
     syncing_ = true;
@@ -51,6 +51,10 @@ void ComboBox::syncWidget() {
         if (cb->count() != ListCount()) {
             cb->clear();
             for (const std::string& s : items_) cb->addItem(ToQString(s));
+        } else if (changed >= 0) {
+            // One entry changed (or was inserted already): only it is written,
+            // so filling a long list stays linear.
+            if (changed < ListCount()) cb->setItemText(changed, ToQString(items_[static_cast<std::size_t>(changed)]));
         } else {
             for (int i = 0; i < ListCount(); ++i) cb->setItemText(i, ToQString(items_[static_cast<std::size_t>(i)]));
         }
@@ -68,7 +72,7 @@ void ComboBox::AddItem(const std::string& text, int index) {
     comboBox()->blockSignals(true);
     comboBox()->insertItem(pos, ToQString(text));
     comboBox()->blockSignals(false);
-    syncWidget();
+    syncWidget(pos);
 }
 
 void ComboBox::RemoveItem(int index) {
@@ -103,7 +107,7 @@ void ComboBox::setList(int index, const std::string& text) {
     if (!ValidIndex(index, items_.size())) return;
     items_[static_cast<std::size_t>(index)] = text;
     if (index == listIndex_) editText_ = text;
-    syncWidget();
+    syncWidget(index);
 }
 
 int32_t ComboBox::ItemData(int index) const {

@@ -56,7 +56,9 @@ public:
     void simulateTyping(const std::string& text);
 
 private:
-    void syncWidget();
+    // Brings the Qt list up to date; `changed` >= 0 names the one entry
+    // whose text changed (the others are known to be in step).
+    void syncWidget(int changed = -1);
     void onUserPick(int index);
     void onUserEdit(const QString& text);
 

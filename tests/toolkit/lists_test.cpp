@@ -130,4 +130,22 @@ TEST_F(ToolkitList, DropDownListTextWriteSelectsTheEntry) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The Qt list shows what the entries hold after inserts and rewrites of
+// single entries, with the selection on its entry.
+TEST_F(ToolkitList, ComboWidgetFollowsInsertsAndRewrites) {
+    tk::ComboBox c(form(), tk::ComboStyle::DropDownList);
+    Fill(c, {"a", "b", "c"});
+    c.setListIndex(1);
+    c.AddItem("first", 0);
+    c.setList(3, "C");
+    c.setList(1, "A");
+    QComboBox* q = c.comboBox();
+    ASSERT_EQ(q->count(), 4);
+    const char* want[4] = {"first", "A", "b", "C"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(q->itemText(i).toStdString(), want[i]) << i;
+    EXPECT_EQ(c.ListIndex(), 2);
+    EXPECT_EQ(q->currentIndex(), 2);
+    EXPECT_EQ(q->currentText().toStdString(), "b");
+}
+
 }  // namespace
