@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 #include <algorithm>
 
@@ -25,6 +26,9 @@ bool ValidIndex(int index, std::size_t count) { return index >= 0 && index < sta
 
 ComboBox::ComboBox(Container& parent, ComboStyle style) : Control(parent, new QComboBox), style_(style) {
     QComboBox* cb = comboBox();
+    // A plain list of strings: no item object per entry, so a long list
+    // fills in one pass.
+    cb->setModel(new QStringListModel(cb));
     cb->setEditable(style_ != ComboStyle::DropDownList);
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->setMaxVisibleItems(16);
@@ -40,17 +44,38 @@ ComboBox::ComboBox(Container& parent, ComboStyle style) : Control(parent, new QC
 
 ComboBox::~ComboBox() = default;
 
-QComboBox* ComboBox::comboBox() const { return static_cast<QComboBox*>(widget_.data()); }
+QComboBox* ComboBox::qt() const { return static_cast<QComboBox*>(widget_.data()); }
+
+QComboBox* ComboBox::comboBox() const {
+    if (pendingSync_) const_cast<ComboBox*>(this)->syncWidget();
+    return qt();
+}
+
+void ComboBox::deferSync() {
+    if (pendingSync_ || qt() == nullptr) return;
+    pendingSync_ = true;
+    // Queued behind what the filling code has posted so far (a dialog's
+    // show and paint come after its lists are filled).
+    QMetaObject::invokeMethod(
+        qt(), [this] {
+            if (pendingSync_) syncWidget();
+        },
+        Qt::QueuedConnection);
+}
 
 void ComboBox::syncWidget(int changed) {
-    QComboBox* cb = comboBox();
+    QComboBox* cb = qt();
     if (cb == nullptr) return;
+    pendingSync_ = false;
     syncing_ = true;
     {
         const QSignalBlocker block(cb);
         if (cb->count() != ListCount()) {
-            cb->clear();
-            for (const std::string& s : items_) cb->addItem(ToQString(s));
+            // The whole list in one insertion.
+            QStringList texts;
+            texts.reserve(ListCount());
+            for (const std::string& s : items_) texts << ToQString(s);
+            static_cast<QStringListModel*>(cb->model())->setStringList(texts);
         } else if (changed >= 0) {
             // One entry changed (or was inserted already): only it is written,
             // so filling a long list stays linear.
@@ -69,10 +94,7 @@ void ComboBox::AddItem(const std::string& text, int index) {
     items_.insert(items_.begin() + pos, text);
     data_.insert(data_.begin() + pos, 0);
     if (listIndex_ >= pos) ++listIndex_;
-    comboBox()->blockSignals(true);
-    comboBox()->insertItem(pos, ToQString(text));
-    comboBox()->blockSignals(false);
-    syncWidget(pos);
+    deferSync();
 }
 
 void ComboBox::RemoveItem(int index) {
@@ -85,9 +107,6 @@ void ComboBox::RemoveItem(int index) {
     } else if (listIndex_ > index) {
         --listIndex_;
     }
-    comboBox()->blockSignals(true);
-    comboBox()->removeItem(index);
-    comboBox()->blockSignals(false);
     syncWidget();
 }
 
@@ -96,6 +115,7 @@ void ComboBox::Clear() {
     data_.clear();
     listIndex_ = -1;
     editText_.clear();
+    // An emptied list is shown at once; what is added next comes in one batch.
     syncWidget();
 }
 

@@ -48,6 +48,7 @@ public:
     std::function<void()> Change;
 
     ComboStyle style() const { return style_; }
+    // The Qt widget, brought up to date with the list first.
     QComboBox* comboBox() const;
 
     // Test hooks: a user's pick of entry `index` from the drop-down, and
@@ -59,6 +60,10 @@ private:
     // Brings the Qt list up to date; `changed` >= 0 names the one entry
     // whose text changed (the others are known to be in step).
     void syncWidget(int changed = -1);
+    // Entries added by code reach the Qt list in one batch: at the next
+    // turn of the event loop, or before anything reads or sets the widget.
+    void deferSync();
+    QComboBox* qt() const;
     void onUserPick(int index);
     void onUserEdit(const QString& text);
 
@@ -68,6 +73,7 @@ private:
     int listIndex_ = -1;
     std::string editText_;
     bool syncing_ = false;
+    bool pendingSync_ = false;
 };
 
 class ListBox : public Control {

@@ -1,4 +1,7 @@
 #include <QComboBox>
+#include <QCoreApplication>
+
+#include <string>
 
 #include "fixture.h"
 
@@ -30,6 +33,26 @@ TEST_F(ToolkitList, ComboRebuildRunsNothingAndKeepsNoSelection) {
         EXPECT_EQ(clicks, 1);  // only the ListIndex write
         EXPECT_EQ(changes, 0);
     }
+}
+
+// Entries added by code reach the widget in one batch: by the next turn of
+// the event loop, or at once when the widget is asked for.
+TEST_F(ToolkitList, AddedEntriesReachTheWidgetInOneBatch) {
+    tk::ComboBox c(form(), tk::ComboStyle::DropDownList);
+    for (int i = 0; i < 160; ++i) c.AddItem("B1 Ch " + std::to_string(i));
+    QComboBox* cb = c.comboBox();
+    EXPECT_EQ(cb->count(), 160);
+    EXPECT_EQ(cb->itemText(159).toStdString(), "B1 Ch 159");
+
+    tk::ComboBox d(form(), tk::ComboStyle::DropDownList);
+    d.AddItem("x");
+    d.AddItem("y", 0);
+    QCoreApplication::processEvents();
+    c.setList(0, "renamed");
+    EXPECT_EQ(cb->itemText(0).toStdString(), "renamed");
+    d.setListIndex(1);
+    EXPECT_EQ(d.comboBox()->count(), 2);
+    EXPECT_EQ(d.comboBox()->currentText().toStdString(), "x");
 }
 
 TEST_F(ToolkitList, ComboListIndexWriteRunsClickNestedOnlyWhenItChanges) {
