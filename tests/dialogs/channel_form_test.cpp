@@ -26,6 +26,8 @@ protected:
         Show({0, 1});
         CurrentViewEdit = 0;
         CurrentChannelEdit = 0;
+        UnloadForm<channel>();
+        UnloadForm<state>();
     }
     channel &Open()
     {
