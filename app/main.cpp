@@ -2,6 +2,7 @@
 
 #include "app/velmar.h"
 #include "core/forms.h"
+#include "dialogs/qtcolorchooser.h"
 #include "toolkit/base.h"
 #include "toolkit/msgbox.h"
 #include "tools/qtfilechooser.h"
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     tk::InstallQtMessageBoxHook();
     static quintar::QtFileChooser files;
     quintar::SetFileChooser(&files);
+    static quintar::QtColorChooser colours;
+    quintar::SetColorChooser(&colours);
     quintar::DefaultForm<quintar::Velmar>().MDIForm_Load();
     return app.exec();
 }

@@ -16,6 +16,8 @@
 #include "core/state.h"
 #include "core/threshold.h"
 #include "core/trigword.h"
+#include "dialogs/channel_form.h"
+#include "dialogs/color_form.h"
 #include "dialogs/extclock.h"
 #include "dialogs/extclock_form.h"
 #include "dialogs/form2.h"
@@ -209,6 +211,9 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     displayFrequency = Item(*viewsampletime, "Display &Frequency");
     munsTATE = Item(*mnuView, "Group edit");
     munsTATE->Click = [this] { munsTATE_Click(); };
+    munsTATETIMING = Item(*mnuView, "Channel/State/Timing setup");
+    munsTATETIMING->Click = [this] { munsTATETIMING_Click(); };
+    mnuColors->Click = [this] { mnuColors_Click(); };
     munsTATEview = Item(*mnuView, "State of logic analyzer");
     Parameter_window->Click = [this] { Parameter_window_Click(); };
     viewtoolbar->Click = [this] { viewtoolbar_Click(); };
@@ -374,6 +379,8 @@ void Velmar::Timer3_Timer() { Acquisition().AutoTriggerTimeout(); }
 void Velmar::mnuExcel_Click() { ShowExcelDialog(); }
 
 void Velmar::munsTATE_Click() { OpenGroupEditor(); }
+void Velmar::munsTATETIMING_Click() { OpenChannelDialog(); }
+void Velmar::mnuColors_Click() { ShowColorSetup(); }
 
 void Velmar::mnutrigger_Click() { ShowTriggerDialog(); }
 

@@ -51,6 +51,7 @@ public:
     std::unique_ptr<tk::MenuItem> mnuView, mnuColors, Parameter_window, viewtoolbar, mnuViewStatusBar;
     std::unique_ptr<tk::MenuItem> viewsampletime, displaytime, displaysample, displayFrequency, munsTATEview;
     std::unique_ptr<tk::MenuItem> munsTATE;       // "Group edit"
+    std::unique_ptr<tk::MenuItem> munsTATETIMING; // "Channel/State/Timing setup"
     // Timing menu.
     std::unique_ptr<tk::MenuItem> mnuTiming, data2timing, data2timingbyauto;
     tk::ControlArray<tk::MenuItem> munTiming;
@@ -111,6 +112,9 @@ public:
     // Opens the group and mnemonic editor (also for the dialogs' "Group
     // edit" buttons).
     void munsTATE_Click();
+    // The channel / state / timing edit dialog and the colour setup.
+    void munsTATETIMING_Click();
+    void mnuColors_Click();
     void mnutrigger_Click();
     void mnuFileOpen_Click();
     void mnuFileSaveAs_Click();

@@ -1,4 +1,5 @@
-// Opening the group and mnemonic editor and the trigger dialog, each with
+// Opening the group and mnemonic editor, the trigger dialog and the channel
+// / state / timing dialog, each with
 // its first paint in a real window offscreen, beside the reference of the
 // colour setup built and shown the same way in the same run.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include "core/capture.h"
 #include "core/forms.h"
 #include "core/rate.h"
+#include "dialogs/channel_form.h"
 #include "dialogs/color_form.h"
 #include "dialogs/grouptables.h"
 #include "dialogs/state_form.h"
@@ -67,6 +69,18 @@ void BM_OpenTriggerDialog(benchmark::State &state)
     UnloadForm<trig>();
 }
 
+// The channel dialog built afresh: its source list of 190 entries filled.
+void BM_OpenChannelDialog(benchmark::State &state)
+{
+    Stage();
+    for (auto _ : state) {
+        UnloadForm<channel>();
+        OpenChannelDialog();
+        Painted(*LoadedForm<channel>());
+    }
+    UnloadForm<channel>();
+}
+
 // Reference: the colour setup (48 buttons) built afresh and shown the same
 // way.
 void BM_Reference_OpenColorSetup(benchmark::State &state)
@@ -86,6 +100,7 @@ void BM_Reference_OpenColorSetup(benchmark::State &state)
 BENCHMARK(BM_Reference_OpenColorSetup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGroupEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTriggerDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChannelDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_OpenColorSetup)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "core/threshold.h"
 #include "core/trigword.h"
+#include "dialogs/channel_form.h"
 #include "dialogs/color_form.h"
 #include "dialogs/form2.h"
 #include "dialogs/state_form.h"
@@ -216,6 +217,7 @@ void DetectHardware()
         UnloadForm<Color>();
         UnloadForm<state>();
         UnloadForm<trig>();
+        UnloadForm<channel>();
 
         // The start-up dialog's model boxes: all offered in demo mode, the
         // found model's box ticked (and hidden) otherwise.

@@ -18,6 +18,7 @@
 #include "core/settingsfile.h"
 #include "core/state.h"
 #include "core/trigword.h"
+#include "dialogs/channel_form.h"
 #include "dialogs/color_form.h"
 #include "dialogs/form2.h"
 #include "dialogs/grouptables.h"
@@ -354,10 +355,12 @@ void ApplySettings(const SettingsRecord &r)
 
     ApplySettingsToViews();
     // The dialogs that show these settings are closed, so that their next
-    // opening shows the loaded values (the search and channel dialogs too,
-    // once they exist).
+    // opening shows the loaded values (the search dialog too, once it
+    // exists).
     UnloadForm<trig>();
+    UnloadForm<channel>();
     UnloadForm<state>();
+    UnloadForm<Color>();
     ReArm = 1;
 }
 

@@ -3,6 +3,8 @@
 namespace quintar {
 
 int32_t UserColor[48] = {};
+uint32_t PaletteColor = 0;
+uint32_t PreviewBackColor = 0;
 
 namespace {
 
@@ -28,5 +30,16 @@ constexpr uint32_t kPalette[48] = {
 } // namespace
 
 uint32_t DesignPaletteColor(int i) { return kPalette[i]; }
+
+int StoredRowElements(int page)
+{
+    if (page == 0)
+        return kRowElements;
+    if (page == 1)
+        return 40;
+    return 0;
+}
+
+bool BoardBoxOffered(int box, int32_t lastRow) { return box == 0 || (box == 1 && lastRow == 87); }
 
 } // namespace quintar

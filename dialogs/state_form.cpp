@@ -7,6 +7,7 @@
 #include "core/forms.h"
 #include "core/numtext.h"
 #include "core/state.h"
+#include "dialogs/channel_form.h"
 #include "views/layout.h"
 #include "views/redraw.h"
 #include "views/windows.h"
@@ -183,7 +184,12 @@ void state::VScroll2_Change()
 void state::Text1_Change(int)
 {
     GroupName[VScroll2->Value()] = Text1[0].Text();
-    // The channel dialog's group lists follow once that dialog exists.
+    // A shown channel dialog names the groups anew in its two group lists.
+    if (channel *rows = LoadedForm<channel>(); rows && rows->Visible())
+        for (int g = 0; g < kGroups; ++g) {
+            rows->Combo6->setList(g, GroupName[g]);
+            rows->Combo7->setList(g, GroupName[g]);
+        }
     NameGroupRows();
     ArrangeChannelRows();
 }

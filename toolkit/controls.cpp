@@ -200,6 +200,7 @@ void CheckBox::setCaption(const std::string& c) {
 OptionButton::OptionButton(Container& parent, const std::string& caption) : Control(parent, new QRadioButton) {
     QRadioButton* rb = radioButton();
     rb->setAutoExclusive(false);
+    rb->setAutoFillBackground(true);  // the BackColor shows, as in the design
     QObject::connect(rb, &QAbstractButton::clicked, rb, [this](bool) {
         if (syncing_) return;
         if (value_) {
