@@ -50,6 +50,7 @@ public:
     // View menu.
     std::unique_ptr<tk::MenuItem> mnuView, mnuColors, Parameter_window, viewtoolbar, mnuViewStatusBar;
     std::unique_ptr<tk::MenuItem> viewsampletime, displaytime, displaysample, displayFrequency, munsTATEview;
+    std::unique_ptr<tk::MenuItem> mnuSearch;      // "Search D39-D0 data"
     std::unique_ptr<tk::MenuItem> munsTATE;       // "Group edit"
     // Timing menu.
     std::unique_ptr<tk::MenuItem> mnuTiming, data2timing, data2timingbyauto;
@@ -111,6 +112,7 @@ public:
     // Opens the group and mnemonic editor (also for the dialogs' "Group
     // edit" buttons).
     void munsTATE_Click();
+    void mnuSearch_Click();
     void mnutrigger_Click();
     void mnuFileOpen_Click();
     void mnuFileSaveAs_Click();

@@ -20,6 +20,7 @@
 #include "dialogs/state_form.h"
 #include "dialogs/trig_form.h"
 #include "platform/msgbox.h"
+#include "tools/frmsearch.h"
 #include "views/form1.h"
 #include "views/layout.h"
 #include "views/readouts.h"
@@ -216,6 +217,7 @@ void DetectHardware()
         UnloadForm<Color>();
         UnloadForm<state>();
         UnloadForm<trig>();
+        UnloadForm<frmSearch>();
 
         // The start-up dialog's model boxes: all offered in demo mode, the
         // found model's box ticked (and hidden) otherwise.

@@ -26,6 +26,7 @@
 #include "dialogs/trig_form.h"
 #include "dialogs/trigedit.h"
 #include "toolkit/msgbox.h"
+#include "tools/frmsearch.h"
 #include "tools/search.h"
 #include "views/applysettings.h"
 #include "views/form1.h"
@@ -354,8 +355,9 @@ void ApplySettings(const SettingsRecord &r)
 
     ApplySettingsToViews();
     // The dialogs that show these settings are closed, so that their next
-    // opening shows the loaded values (the search and channel dialogs too,
-    // once they exist).
+    // opening shows the loaded values (the channel dialog too, once it
+    // exists).
+    UnloadForm<frmSearch>();
     UnloadForm<trig>();
     UnloadForm<state>();
     ReArm = 1;
