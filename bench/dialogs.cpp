@@ -1,6 +1,6 @@
-// Opening the group and mnemonic editor and the trigger dialog, each with
-// its first paint in a real window offscreen, beside the reference of the
-// colour setup built and shown the same way in the same run.
+// Opening the group and mnemonic editor, the trigger dialog and the search
+// dialog, each with its first paint in a real window offscreen, beside the
+// reference of the colour setup built and shown the same way in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,6 +18,7 @@
 #include "dialogs/trig_form.h"
 #include "toolkit/base.h"
 #include "toolkit/form.h"
+#include "tools/frmsearch.h"
 
 using namespace quintar;
 
@@ -67,6 +68,17 @@ void BM_OpenTriggerDialog(benchmark::State &state)
     UnloadForm<trig>();
 }
 
+void BM_OpenSearchDialog(benchmark::State &state)
+{
+    Stage();
+    for (auto _ : state) {
+        UnloadForm<frmSearch>();
+        ShowSearchDialog();
+        Painted(*LoadedForm<frmSearch>());
+    }
+    UnloadForm<frmSearch>();
+}
+
 // Reference: the colour setup (48 buttons) built afresh and shown the same
 // way.
 void BM_Reference_OpenColorSetup(benchmark::State &state)
@@ -86,6 +98,7 @@ void BM_Reference_OpenColorSetup(benchmark::State &state)
 BENCHMARK(BM_Reference_OpenColorSetup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGroupEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTriggerDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSearchDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_OpenColorSetup)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
