@@ -1,5 +1,7 @@
 #include "tools/frmsearch.h"
 
+#include <QAbstractScrollArea>
+#include <QMdiArea>
 #include <QPoint>
 #include <QWidget>
 
@@ -213,13 +215,18 @@ void ShowSearchDialog()
 
     // At the right edge of the current view window, 80 pixels below the top
     // of its waveform picture (screen pixels; the main window's top right
-    // when there is no view window).
+    // when there is no view window). A child view wider than the main
+    // window's area counts up to the area's visible right edge.
     const int width = f.Width() / kTwipsPerPixel;
     int right = 0, top = 0;
     const int32_t v = CurView;
     if (v >= 0 && v < kViewSlots && TimingViews[v]) {
         const QWidget *frame = TimingViews[v]->window();
         right = frame->mapToGlobal(QPoint(frame->width(), 0)).x();
+        if (const tk::MdiForm *main = TimingViews[v]->mdiParent(); main && main->mdiArea()) {
+            const QWidget *area = main->mdiArea()->viewport();
+            right = std::min(right, area->mapToGlobal(QPoint(area->width(), 0)).x());
+        }
         top = TimingViews[v]->Picture1->widget()->mapToGlobal(QPoint(0, 0)).y();
     } else {
         const QWidget *frame = DefaultForm<Velmar>().window();

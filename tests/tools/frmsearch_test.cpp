@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPoint>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 #include "app/velmar.h"
@@ -81,10 +83,13 @@ TEST_F(SearchDialog, OpeningShowsThePresentBoardsTheBuiltWordsAndTheFirstPreset)
     EXPECT_EQ(f.TextSearch[1].Text(), SearchWord[1]);
     EXPECT_EQ(f.TextSearch[0].ToolTipText(), "Edit Trigger word");
 
-    // Placed in pixels at the right edge of the current view window, 80
-    // pixels below the top of its picture.
+    // Placed in pixels at the right edge of the current view window (of its
+    // part inside the main window's area), 80 pixels below the top of its
+    // picture.
     const QWidget *view = View(1).window();
-    const int right = view->mapToGlobal(QPoint(view->width(), 0)).x();
+    const QWidget *area = Main().mdiArea()->viewport();
+    const int right = std::min(view->mapToGlobal(QPoint(view->width(), 0)).x(),
+                               area->mapToGlobal(QPoint(area->width(), 0)).x());
     const int pictureTop = View(1).Picture1->widget()->mapToGlobal(QPoint(0, 0)).y();
     EXPECT_EQ(f.window()->x() + f.Width() / 15, right);
     EXPECT_EQ(f.window()->y(), pictureTop + 80);
