@@ -29,6 +29,7 @@
 #include "tools/frmabout.h"
 #include "tools/frmexcel.h"
 #include "tools/frmprint.h"
+#include "tools/frmsearch.h"
 #include "views/applysettings.h"
 #include "views/redraw.h"
 #include "views/viewmenus_forms.h"
@@ -209,6 +210,10 @@ Velmar::Velmar() : tk::MdiForm(tk::ScaleMode::Twips)
     displaytime->setChecked(true);
     displaysample = Item(*viewsampletime, "Display &Samples");
     displayFrequency = Item(*viewsampletime, "Display &Frequency");
+    Separator(*mnuView);
+    mnuSearch = Item(*mnuView, "Search D39-D0 data");
+    mnuSearch->Click = [this] { mnuSearch_Click(); };
+    Separator(*mnuView);
     munsTATE = Item(*mnuView, "Group edit");
     munsTATE->Click = [this] { munsTATE_Click(); };
     munsTATETIMING = Item(*mnuView, "Channel/State/Timing setup");
@@ -381,6 +386,7 @@ void Velmar::mnuExcel_Click() { ShowExcelDialog(); }
 void Velmar::munsTATE_Click() { OpenGroupEditor(); }
 void Velmar::munsTATETIMING_Click() { OpenChannelDialog(); }
 void Velmar::mnuColors_Click() { ShowColorSetup(); }
+void Velmar::mnuSearch_Click() { ShowSearchDialog(); }
 
 void Velmar::mnutrigger_Click() { ShowTriggerDialog(); }
 

@@ -50,6 +50,7 @@ public:
     // View menu.
     std::unique_ptr<tk::MenuItem> mnuView, mnuColors, Parameter_window, viewtoolbar, mnuViewStatusBar;
     std::unique_ptr<tk::MenuItem> viewsampletime, displaytime, displaysample, displayFrequency, munsTATEview;
+    std::unique_ptr<tk::MenuItem> mnuSearch;      // "Search D39-D0 data"
     std::unique_ptr<tk::MenuItem> munsTATE;       // "Group edit"
     std::unique_ptr<tk::MenuItem> munsTATETIMING; // "Channel/State/Timing setup"
     // Timing menu.
@@ -115,6 +116,7 @@ public:
     // The channel / state / timing edit dialog and the colour setup.
     void munsTATETIMING_Click();
     void mnuColors_Click();
+    void mnuSearch_Click();
     void mnutrigger_Click();
     void mnuFileOpen_Click();
     void mnuFileSaveAs_Click();

@@ -1,7 +1,7 @@
-// Opening the group and mnemonic editor, the trigger dialog and the channel
-// / state / timing dialog, each with
-// its first paint in a real window offscreen, beside the reference of the
-// colour setup built and shown the same way in the same run.
+// Opening the group and mnemonic editor, the trigger dialog, the channel /
+// state / timing dialog and the search dialog, each with its first paint in
+// a real window offscreen, beside the reference of the colour setup built
+// and shown the same way in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -20,6 +20,7 @@
 #include "dialogs/trig_form.h"
 #include "toolkit/base.h"
 #include "toolkit/form.h"
+#include "tools/frmsearch.h"
 
 using namespace quintar;
 
@@ -81,6 +82,17 @@ void BM_OpenChannelDialog(benchmark::State &state)
     UnloadForm<channel>();
 }
 
+void BM_OpenSearchDialog(benchmark::State &state)
+{
+    Stage();
+    for (auto _ : state) {
+        UnloadForm<frmSearch>();
+        ShowSearchDialog();
+        Painted(*LoadedForm<frmSearch>());
+    }
+    UnloadForm<frmSearch>();
+}
+
 // Reference: the colour setup (48 buttons) built afresh and shown the same
 // way.
 void BM_Reference_OpenColorSetup(benchmark::State &state)
@@ -101,6 +113,7 @@ BENCHMARK(BM_Reference_OpenColorSetup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGroupEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTriggerDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChannelDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSearchDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_OpenColorSetup)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

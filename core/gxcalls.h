@@ -11,6 +11,7 @@ namespace quintar::gx {
 inline lib::LateBound<decltype(::DrawLa)> DrawLa{lib::kGxLibrary, "DrawLa"};
 inline lib::LateBound<decltype(::statedraw)> statedraw{lib::kGxLibrary, "statedraw"};
 inline lib::LateBound<decltype(::GetVbarData)> GetVbarData{lib::kGxLibrary, "GetVbarData"};
+inline lib::LateBound<decltype(::SearchVdata)> SearchVdata{lib::kGxLibrary, "SearchVdata"};
 inline lib::LateBound<decltype(::vc_savedata)> vc_savedata{lib::kGxLibrary, "vc_savedata"};
 inline lib::LateBound<decltype(::vc_loaddata)> vc_loaddata{lib::kGxLibrary, "vc_loaddata"};
 // The oscilloscope engine, reached only by the automatic set-up path.

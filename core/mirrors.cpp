@@ -21,6 +21,7 @@
 #include "dialogs/state_form.h"
 #include "dialogs/trig_form.h"
 #include "platform/msgbox.h"
+#include "tools/frmsearch.h"
 #include "views/form1.h"
 #include "views/layout.h"
 #include "views/readouts.h"
@@ -218,6 +219,7 @@ void DetectHardware()
         UnloadForm<state>();
         UnloadForm<trig>();
         UnloadForm<channel>();
+        UnloadForm<frmSearch>();
 
         // The start-up dialog's model boxes: all offered in demo mode, the
         // found model's box ticked (and hidden) otherwise.

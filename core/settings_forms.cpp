@@ -27,6 +27,7 @@
 #include "dialogs/trig_form.h"
 #include "dialogs/trigedit.h"
 #include "toolkit/msgbox.h"
+#include "tools/frmsearch.h"
 #include "tools/search.h"
 #include "views/applysettings.h"
 #include "views/form1.h"
@@ -355,8 +356,8 @@ void ApplySettings(const SettingsRecord &r)
 
     ApplySettingsToViews();
     // The dialogs that show these settings are closed, so that their next
-    // opening shows the loaded values (the search dialog too, once it
-    // exists).
+    // opening shows the loaded values.
+    UnloadForm<frmSearch>();
     UnloadForm<trig>();
     UnloadForm<channel>();
     UnloadForm<state>();
