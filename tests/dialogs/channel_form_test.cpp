@@ -208,8 +208,9 @@ TEST_F(ChannelDialog, HeightDisplayAndStateColumnsAreStoredAtOnce)
     // The hidden row leaves the view at "Refresh Screen".
     f.Command2->simulatePress();
     for (int k = 0; k < 48; ++k)
-        if (View(0).Text1[k].Visible())
+        if (View(0).Text1[k].Visible()) {
             EXPECT_NE(View(0).Text1[k].Text(), TrackName[0][4]) << k;
+        }
 }
 
 TEST_F(ChannelDialog, RenamingAChannelReachesTheGroupEditorButNoTrack)

@@ -161,8 +161,9 @@ TEST_F(ColourSetup, PageTwoOfAnEightyChannelModelWritesRows48To87)
     // Only row 87 changed: rows 48 to 86 keep the colours their elements
     // show, rows 0 to 47 and 88 to 95 are not written.
     for (int e = 0; e < 200; ++e)
-        if (e != 93)
+        if (e != 93) {
             EXPECT_EQ(ColorTable[e], before[e]) << e;
+        }
 
     // Opened again on page 2, which stays ticked.
     tk::Unload(f);

@@ -264,8 +264,9 @@ TEST(PatternBoxes, SampleNumbersAreReadRoundedAndChecked)
     for (const Case &c : cases) {
         int32_t v = -7;
         EXPECT_EQ(ReadPatternSample(c.text, &v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     EXPECT_TRUE(LoopToBeyondRange("200000"));
     EXPECT_TRUE(LoopToBeyondRange("131072"));

@@ -44,8 +44,9 @@ TEST_P(ViewCapture, TheViewWindowWithItsFrame)
     EXPECT_EQ(picture.width(), tk::PixelsFromTwips(view.Width()));
     EXPECT_EQ(picture.height(), tk::PixelsFromTwips(view.Height()));
     const QPoint at = WaveformAt(view);
-    if (!GetParam())
+    if (!GetParam()) {
         EXPECT_GT(at.y(), 10) << "the child window's caption bar is part of the picture";
+    }
     EXPECT_GT(Matching(picture, view.Picture1->image(), at), 0.95);
 
     frmPrintPreview *preview = LoadedForm<frmPrintPreview>();
@@ -123,8 +124,9 @@ TEST_F(PrintProgram, TheWholeScreenWithTheMainWindow)
                 if (t->isVisible())
                     covered += t->frameGeometry();
             const QPoint corner(picture.width() - 1, picture.height() - 1);
-            if (!covered.contains(corner))
+            if (!covered.contains(corner)) {
                 EXPECT_EQ(picture.pixel(corner) & 0xFFFFFF, 0u);
+            }
         }
     }
     main->mnuPrintOut[0].simulateClick();
