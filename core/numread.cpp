@@ -65,22 +65,33 @@ bool IsNumericText(std::string_view text)
     return i == t.size();
 }
 
+uint64_t LeadingHexValue(std::string_view text, bool *wide)
+{
+    uint64_t v = 0;
+    bool over = false;
+    for (char c : text) {
+        if (c == ' ')
+            continue;
+        const int d = HexDigit(c);
+        if (d < 0)
+            break;
+        over = over || v > 0x0FFFFFFFull;
+        v = v * 16 + static_cast<uint64_t>(d);
+    }
+    if (wide != nullptr)
+        *wide = over;
+    return v;
+}
+
 std::optional<uint32_t> ReadGroupValue(std::string_view text, int radix)
 {
     if (text.empty())
         return std::nullopt;
     if (radix == 0) {
-        uint64_t v = 0;
-        for (char c : text) {
-            if (c == ' ')
-                continue;
-            const int d = HexDigit(c);
-            if (d < 0)
-                break;
-            v = v * 16 + static_cast<uint64_t>(d);
-            if (v > 0xFFFFFFFFull)
-                return std::nullopt;
-        }
+        bool wide = false;
+        const uint64_t v = LeadingHexValue(text, &wide);
+        if (wide)
+            return std::nullopt;
         if (v == 0 && !IsNumericText(text))
             return std::nullopt;
         return static_cast<uint32_t>(v);

@@ -29,5 +29,9 @@ namespace quintar {
 
 bool IsNumericText(std::string_view text);
 std::optional<uint32_t> ReadGroupValue(std::string_view text, int radix);
+// The leading hexadecimal digits of `text` (blanks ignored, up to the first
+// other character) as a number, modulo 2^64; 0 when there are none. *wide
+// is set when the number needs more than 32 bits.
+uint64_t LeadingHexValue(std::string_view text, bool *wide = nullptr);
 
 } // namespace quintar

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/capture.h"
+#include "core/numread.h"
 #include "core/numtext.h"
 
 namespace quintar {
@@ -57,16 +58,6 @@ std::vector<std::string_view> Characters(std::string_view text)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool ViewInside(const PatternView &view)
 {
@@ -137,19 +128,7 @@ void StorePatternRowTexts(const PatternView &view, const PatternRows &rows)
     }
 }
 
-uint8_t PatternHexValue(std::string_view piece)
-{
-    unsigned v = 0;
-    for (char c : piece) {
-        if (c == ' ')
-            continue;
-        const int d = HexDigit(c);
-        if (d < 0)
-            break;
-        v = (v * 16 + static_cast<unsigned>(d)) & 0xFFFFu;
-    }
-    return static_cast<uint8_t>(v & 0xFF);
-}
+uint8_t PatternHexValue(std::string_view piece) { return static_cast<uint8_t>(LeadingHexValue(piece) & 0xFF); }
 
 bool CopyPatternRange(int32_t channel, bool binary, int32_t start, int32_t last, int32_t to, int32_t loopTo)
 {
