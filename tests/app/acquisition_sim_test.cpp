@@ -4,7 +4,7 @@
 // and view libraries.
 #include <gtest/gtest.h>
 
-#include "support/program_fixture.h"
+#include "support/boards_fixture.h"
 
 #include <unistd.h>
 
@@ -44,40 +44,8 @@ using namespace quintar;
 
 namespace {
 
-constexpr int kSignalLength = 20000;
-constexpr int kEdge = 5000;        // channel 0 rises here
-constexpr int kPretrigger = 330;   // samples the capture keeps before the trigger
-
-// Channels 8-15 of board 0: a count that tells every sample apart.
-uint8_t CountByte(int n) { return static_cast<uint8_t>(n * 3 + 1); }
-
-class AcquisitionWithBoards : public testing_support::ProgramFixture {
+class AcquisitionWithBoards : public testing_support::BoardsFixture {
 protected:
-    void SetUp() override
-    {
-        ProgramFixtureT::SetUp();
-        machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
-        machine->logBusCycles = false;
-        main = &StartProgram([this](MDI_SDI &) { ++dialogs; });
-        // The main window outlives a test when several run in one process.
-        main->Text21->setText("");
-        main->Text22->setText("Count");
-    }
-
-    qsim::Acquisition &Boards() { return machine->BridgeBus().acquisition(); }
-
-    // A test signal on every board: channel 0 rises at kEdge, channels 8-15
-    // count.
-    void PlantSignal()
-    {
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 5; ++k)
-                Boards().samples[b][k].assign(kSignalLength, 0);
-        for (int n = 0; n < kSignalLength; ++n) {
-            Boards().samples[0][0][n] = n >= kEdge ? 0x01 : 0x00;
-            Boards().samples[0][1][n] = CountByte(n);
-        }
-    }
     // A trigger word the planted signal never matches (channel 1 of board 0
     // stays low): only a forced trigger ends the wait.
     void NoTriggerComes()
@@ -85,12 +53,6 @@ protected:
         Boards().script.signalMode = true;
         TriggerWords[0] = "XXXXXX1X";
         BuildTriggerWordTable();
-    }
-    void Mode(int mode) { main->VScroll3->setValue(mode); }
-    void Press(const std::string &key) { main->Toolbar1->Buttons(key).simulateClick(); }
-    bool Idle()
-    {
-        return PumpUntil([] { return !Acquisition().Running(); });
     }
     // The capture count shown; 0 before the first.
     int Count() const
@@ -112,9 +74,6 @@ protected:
         return -1;
     }
 
-    std::shared_ptr<qsim::Machine> machine;
-    Velmar *main = nullptr;
-    int dialogs = 0;
 };
 
 // "Single" on a signal whose trigger word matches: one capture, kept from
@@ -255,10 +214,10 @@ TEST_F(AcquisitionWithBoards, FailingBulkReadsAreShownAndNeverSaved)
 // tables, and data set 0 with the reset pattern.
 TEST_F(AcquisitionWithBoards, ResetWithBoardsFindsThemAgain)
 {
-    const int before = dialogs;
+    const int before = startDialogs;
     boxes.clear();
     main->menureset->simulateClick();
-    EXPECT_EQ(dialogs, before);
+    EXPECT_EQ(startDialogs, before);
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ(boxes.at(0).caption, "Reset Hardware");
     EXPECT_EQ(ModelCode, 15);

@@ -4,7 +4,7 @@
 // read what the boards latched.
 #include <gtest/gtest.h>
 
-#include "support/program_fixture.h"
+#include "support/boards_fixture.h"
 
 #include <memory>
 #include <set>
@@ -28,25 +28,20 @@ using namespace quintar;
 
 namespace {
 
-class ParametersReachTheBoards : public testing_support::ProgramFixture {
+class ParametersReachTheBoards : public testing_support::BoardsFixture {
 protected:
     void SetUp() override
     {
-        ProgramFixtureT::SetUp();
-        machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
-        machine->logBusCycles = false;
-        main = &StartProgram();
+        BoardsFixtureT::SetUp();
         params = &DefaultForm<Form2>();
         Boards().script.doneAfter = 1;
     }
-    qsim::Acquisition &Boards() { return machine->BridgeBus().acquisition(); }
-    const qsim::BoardState &Board(int b) { return machine->BridgeBus().board(b); }
     // One "Single" capture.
     void Capture()
     {
         const std::size_t arms = Boards().arms;
-        main->Toolbar1->Buttons("go").simulateClick();
-        ASSERT_TRUE(PumpUntil([] { return !Acquisition().Running(); }));
+        Press("go");
+        ASSERT_TRUE(Idle());
         ASSERT_EQ(Boards().arms, arms + 1);
     }
 
@@ -67,8 +62,6 @@ protected:
         return fields;
     }
 
-    std::shared_ptr<qsim::Machine> machine;
-    Velmar *main = nullptr;
     Form2 *params = nullptr;
 };
 

@@ -18,7 +18,7 @@
 #include "dialogs/mode_form.h"
 #include "dialogs/pattern_form.h"
 #include "sim/sim.h"
-#include "support/program_fixture.h"
+#include "support/boards_fixture.h"
 #include "views/viewstate.h"
 
 using namespace quintar;
@@ -27,14 +27,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class PatternOutputWithBoards : public testing_support::ProgramFixture {
+class PatternOutputWithBoards : public testing_support::BoardsFixture {
 protected:
     void SetUp() override
     {
-        testing_support::ProgramFixture::SetUp();
-        machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
-        machine->logBusCycles = false;
-        main = &StartProgram();
+        BoardsFixtureT::SetUp();
         ASSERT_EQ(ModelCode, 15);
         ASSERT_EQ(ABuflen, 8192);
         // Every input lane of every board counts; Single captures at once.
@@ -45,10 +42,9 @@ protected:
                     Boards().samples[b][k][n] = static_cast<uint8_t>(n + 17 * k + 50 * b);
             }
         Boards().script.doneAfter = 1;
-        main->VScroll3->setValue(0);
+        Mode(0);
     }
 
-    qsim::Acquisition &Boards() { return machine->BridgeBus().acquisition(); }
     const Bytes &Received(int board, int lane) { return machine->BridgeBus().board(board).outputData[lane]; }
 
     // Board 2's channels 0-15 (planes 5 and 6) to pattern output, "Update".
@@ -101,15 +97,7 @@ protected:
         }
         return out;
     }
-    void Go()
-    {
-        main->Toolbar1->Buttons("go").simulateClick();
-        ASSERT_TRUE(PumpUntil([] { return !Acquisition().Running(); }));
-        ASSERT_EQ(main->Text21->Text(), "Completed");
-    }
-
-    std::shared_ptr<qsim::Machine> machine;
-    Velmar *main = nullptr;
+    void Go() { CaptureOnce(); }
 };
 
 } // namespace

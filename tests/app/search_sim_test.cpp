@@ -2,7 +2,7 @@
 // capture from four simulated boards; "&Reset" and a settings load close it.
 #include <gtest/gtest.h>
 
-#include "support/program_fixture.h"
+#include "support/boards_fixture.h"
 
 #include <memory>
 #include <string>
@@ -22,12 +22,6 @@
 using namespace quintar;
 
 namespace {
-
-constexpr int kSignalLength = 20000;
-constexpr int kEdge = 5000;   // channel 0 of board 0 rises here
-constexpr int kPretrigger = 330;
-
-uint8_t CountByte(int n) { return static_cast<uint8_t>(n * 3 + 1); }
 
 frmSearch &OpenSearch(Velmar &main)
 {
@@ -51,43 +45,20 @@ uint8_t D7to0At(int32_t p)
 
 class SearchInTheProgram : public testing_support::ProgramFixture {};
 
-class SearchWithBoards : public testing_support::ProgramFixture {
+class SearchWithBoards : public testing_support::BoardsFixture {
 protected:
     void SetUp() override
     {
-        ProgramFixtureT::SetUp();
-        machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
-        machine->logBusCycles = false;
-        main = &StartProgram();
-        qsim::Acquisition &a = machine->BridgeBus().acquisition();
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 5; ++k)
-                a.samples[b][k].assign(kSignalLength, 0);
-        for (int n = 0; n < kSignalLength; ++n) {
-            a.samples[0][0][n] = n >= kEdge ? 0x01 : 0x00;
-            a.samples[0][1][n] = CountByte(n);
-        }
-        a.script.signalMode = true;
-        a.script.pretrigger = kPretrigger;
-        a.script.doneAfter = 2;
-        main->VScroll3->setValue(0);   // "Single"
+        BoardsFixtureT::SetUp();
+        TriggerOnTheSignal();
     }
-    void Capture()
-    {
-        main->Toolbar1->Buttons("go").simulateClick();
-        ASSERT_TRUE(PumpUntil([] { return !Acquisition().Running(); }));
-        ASSERT_EQ(main->Text21->Text(), "Completed");
-    }
-
-    std::shared_ptr<qsim::Machine> machine;
-    Velmar *main = nullptr;
 };
 
 } // namespace
 
 TEST_F(SearchWithBoards, SearchesTheCapturedData)
 {
-    Capture();
+    CaptureOnce();
     CurView = 0;
     frmSearch &f = OpenSearch(*main);
     form1 &view = *TimingViews[0];

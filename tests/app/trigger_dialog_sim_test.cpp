@@ -3,7 +3,7 @@
 // count and qualifier at the next "go".
 #include <gtest/gtest.h>
 
-#include "support/program_fixture.h"
+#include "support/boards_fixture.h"
 
 #include <QLineEdit>
 
@@ -27,36 +27,13 @@ using namespace quintar;
 
 namespace {
 
-constexpr int kSignalLength = 20000;
-constexpr int kEdge = 5000;   // channel 0 of board 0 rises here
-constexpr int kPretrigger = 330;
-
-class TriggerDialogWithBoards : public testing_support::ProgramFixture {
+class TriggerDialogWithBoards : public testing_support::BoardsFixture {
 protected:
     void SetUp() override
     {
-        ProgramFixtureT::SetUp();
-        machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
-        machine->logBusCycles = false;
-        main = &StartProgram();
-        qsim::Acquisition &a = machine->BridgeBus().acquisition();
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 5; ++k)
-                a.samples[b][k].assign(kSignalLength, 0);
-        for (int n = kEdge; n < kSignalLength; ++n)
-            a.samples[0][0][n] = 0x01;
-        a.script.signalMode = true;
-        a.script.pretrigger = kPretrigger;
-        a.script.doneAfter = 2;
-        main->VScroll3->setValue(0);   // "Single"
+        BoardsFixtureT::SetUp();
+        TriggerOnTheSignal();
     }
-    void Press(const std::string &key)
-    {
-        main->Toolbar1->Buttons(key).simulateClick();
-    }
-
-    std::shared_ptr<qsim::Machine> machine;
-    Velmar *main = nullptr;
 };
 
 } // namespace

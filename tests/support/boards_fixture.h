@@ -1,0 +1,86 @@
+// The program started offscreen against four simulated boards of code 15
+// behind the bridge, for the tests that run acquisitions end to end through
+// the real board and view libraries.
+#pragma once
+
+#include "support/program_fixture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/acquisition_services.h"
+#include "app/velmar.h"
+#include "core/mdi_sdi_form.h"
+#include "sim/sim.h"
+
+namespace quintar::testing_support {
+
+template <class Base = ::testing::Test> class BoardsFixtureT : public ProgramFixtureT<Base> {
+protected:
+    static constexpr int kSignalLength = 20000;
+    static constexpr int kEdge = 5000;        // channel 0 of board 0 rises here
+    static constexpr int kPretrigger = 330;   // samples a capture keeps before the trigger
+
+    // Channels 8-15 of board 0 in the test signal: a count that tells every
+    // sample apart.
+    static uint8_t CountByte(int n) { return static_cast<uint8_t>(n * 3 + 1); }
+
+    void SetUp() override
+    {
+        ProgramFixtureT<Base>::SetUp();
+        machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
+        machine->logBusCycles = false;
+        main = &this->StartProgram([this](MDI_SDI &) { ++startDialogs; });
+        // The main window outlives a test when several run in one process.
+        main->Text21->setText("");
+        main->Text22->setText("Count");
+    }
+
+    qsim::Acquisition &Boards() { return machine->BridgeBus().acquisition(); }
+    const qsim::BoardState &Board(int b) { return machine->BridgeBus().board(b); }
+
+    // The test signal on every board: channel 0 of board 0 rises at kEdge,
+    // its channels 8-15 count, everything else stays low.
+    void PlantSignal()
+    {
+        for (int b = 0; b < 4; ++b)
+            for (int k = 0; k < 5; ++k)
+                Boards().samples[b][k].assign(kSignalLength, 0);
+        for (int n = 0; n < kSignalLength; ++n) {
+            Boards().samples[0][0][n] = n >= kEdge ? 0x01 : 0x00;
+            Boards().samples[0][1][n] = CountByte(n);
+        }
+    }
+    // The planted signal evaluated against the trigger RAM: captures keep
+    // kPretrigger samples before the trigger; "Single" capture mode.
+    void TriggerOnTheSignal()
+    {
+        PlantSignal();
+        Boards().script.signalMode = true;
+        Boards().script.pretrigger = kPretrigger;
+        Boards().script.doneAfter = 2;
+        Mode(0);
+    }
+    void Mode(int mode) { main->VScroll3->setValue(mode); }
+    void Press(const std::string &key) { main->Toolbar1->Buttons(key).simulateClick(); }
+    bool Idle()
+    {
+        return ProgramFixtureT<Base>::PumpUntil([] { return !Acquisition().Running(); });
+    }
+    // "go" and the loop's end; the capture completed.
+    void CaptureOnce()
+    {
+        Press("go");
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(main->Text21->Text(), "Completed");
+    }
+
+    std::shared_ptr<qsim::Machine> machine;
+    Velmar *main = nullptr;
+    int startDialogs = 0;   // start-up (or model) dialogs shown
+};
+
+using BoardsFixture = BoardsFixtureT<>;
+
+} // namespace quintar::testing_support
