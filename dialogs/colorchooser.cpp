@@ -1,18 +1,15 @@
 #include "dialogs/colorchooser.h"
 
+#include "core/installed.h"
+
 namespace quintar {
 
-namespace {
-ColorChooser *installed = nullptr;
-} // namespace
+ColorChooser *SetColorChooser(ColorChooser *chooser) { return Installed<ColorChooser>::Set(chooser); }
 
-ColorChooser *SetColorChooser(ColorChooser *chooser)
+bool ChooseColor(uint32_t initial, uint32_t &chosen)
 {
-    ColorChooser *previous = installed;
-    installed = chooser;
-    return previous;
+    ColorChooser *chooser = Installed<ColorChooser>::Get();
+    return chooser && chooser->Choose(initial, chosen);
 }
-
-bool ChooseColor(uint32_t initial, uint32_t &chosen) { return installed && installed->Choose(initial, chosen); }
 
 } // namespace quintar

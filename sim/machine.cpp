@@ -545,33 +545,17 @@ uint8_t Machine::PortIn(uint16_t port) {
     uint16_t off = 0;
     Port* p = PortAt(port, &off);
     uint8_t v = 0xFF;
-    if (p != nullptr && p->scope) {
-        switch (off) {
-        case 0:
-            v = (p->control & 0x20) ? p->driven : p->data;
-            break;
-        case 1:
-            v = p->scope->StatusPort(p->data);
-            break;
-        case 2:
-            v = p->control;
-            break;
-        case 3:
-            if (p->setup.epp) v = p->address;
-            break;
-        case 4:
-            if (p->setup.epp) v = p->scope->Read();
-            break;
-        default:
-            break;
-        }
-    } else if (p != nullptr) {
+    if (p != nullptr) {
         switch (off) {
         case 0:
             // Control bit 5 clear: the data lines are outputs and read back
             // the output latch; set: they read what the board drives.
             v = (p->control & 0x20) ? p->driven : p->data;
             break;
+        case 1:
+            // The analyser boards leave the status lines to the port's default.
+            if (p->scope) v = p->scope->StatusPort(p->data);
+            break;
         case 2:
             v = p->control;
             break;
@@ -579,7 +563,8 @@ uint8_t Machine::PortIn(uint16_t port) {
             if (p->setup.epp) v = p->address;
             break;
         case 4:
-            if (p->setup.epp) v = p->bus->Read(Link::Epp, p->setup.base, p->address);
+            if (p->setup.epp)
+                v = p->scope ? p->scope->Read() : p->bus->Read(Link::Epp, p->setup.base, p->address);
             break;
         default:
             break;

@@ -2,20 +2,17 @@
 
 #include <cctype>
 
+#include "core/installed.h"
+
 namespace quintar {
 
-namespace {
-FileChooser *installed = nullptr;
-} // namespace
+FileChooser *SetFileChooser(FileChooser *chooser) { return Installed<FileChooser>::Set(chooser); }
 
-FileChooser *SetFileChooser(FileChooser *chooser)
+std::string ChooseFile(const FileDialogRequest &request)
 {
-    FileChooser *previous = installed;
-    installed = chooser;
-    return previous;
+    FileChooser *chooser = Installed<FileChooser>::Get();
+    return chooser ? chooser->Choose(request) : std::string();
 }
-
-std::string ChooseFile(const FileDialogRequest &request) { return installed ? installed->Choose(request) : std::string(); }
 
 std::vector<std::pair<std::string, std::string>> ParseDialogFilter(const std::string &filter)
 {

@@ -22,6 +22,7 @@
 #include "toolkit/base.h"
 #include "views/viewstate.h"
 #include "core/datafile_forms.h"
+#include "support/scratch_folder.h"
 
 using namespace quintar;
 
@@ -38,10 +39,7 @@ protected:
     {
         tk::EnsureApplication();
         main = &DefaultForm<Velmar>();
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-datafile-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        folder = testing_support::ScratchFolder("datafile");
         LastBuffer = 1;
         CaptureData.Create(LastBuffer);
         ABuflen = 8192;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/settingsfile.h"
+#include "support/scratch_folder.h"
 
 using namespace quintar;
 
@@ -445,11 +446,7 @@ class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-settingsfile-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testing_support::ScratchFolder("settingsfile");
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 

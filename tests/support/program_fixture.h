@@ -24,6 +24,7 @@
 #include "platform/sysinfo.h"
 #include "toolkit/base.h"
 #include "core/mdi_sdi_form.h"
+#include "support/scratch_folder.h"
 
 namespace quintar::testing_support {
 
@@ -32,11 +33,7 @@ protected:
     void SetUp() override
     {
         tk::EnsureApplication();
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = ScratchFolder("test");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         qsys::SetMemoryStatusOverride(8192ull << 20, 20);

@@ -28,6 +28,7 @@
 #include "tools/excel.h"
 #include "tools/frmexcel.h"
 #include "views/viewstate.h"
+#include "support/scratch_folder.h"
 
 using namespace quintar;
 
@@ -51,10 +52,7 @@ protected:
     void SetUp() override
     {
         tk::EnsureApplication();
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-xl-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        folder = testing_support::ScratchFolder("xl");
         LastBuffer = 1;
         CaptureData.Create(LastBuffer);
         SetDepth(8192);

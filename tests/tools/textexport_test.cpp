@@ -15,6 +15,7 @@
 #include "platform/msgbox_recorder.h"
 #include "tools/textexport.h"
 #include "views/viewstate.h"
+#include "support/scratch_folder.h"
 
 using namespace quintar;
 
@@ -24,10 +25,7 @@ class TextExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("quintar-txt-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        folder = testing_support::ScratchFolder("txt");
         LastBuffer = 1;
         CaptureData.Create(LastBuffer);
         ABuflen = 8192;

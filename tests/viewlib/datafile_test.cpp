@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "viewlib/viewlib_test_support.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 class GxDataFile : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("quintargx_datafile_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = quintar::testing_support::ScratchFolder("gx-datafile");
         // Every byte of the data set tells its plane and sample apart.
         uint8_t *b = cap_.planes();
         for (int64_t i = 0; i < kPlane * kPlanes; ++i) {
