@@ -31,7 +31,7 @@ void UpdateCursorValues()
     for (const Pass &pass : passes) {
         uint8_t *planes = CaptureData.DataSet(d);
         FirstSample = ViewPos[v][pass.kind] + BufferInfo[d][0];
-        gx::GetVbarData(&TrackSource[v][0], RateCode, ModelCode, planes, planes + kPlaneBytes,
+        gx::GetVbarData(&TrackSource[v][0], ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes,
                         planes + 2 * kPlaneBytes, planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, FirstSample,
                         RowBits, VbarArg);
         std::memcpy(pass.copy, RowBits, kRows);

@@ -59,7 +59,7 @@ void DrawStateListing(form1 &w, int32_t v, int32_t d, const uint8_t *planes)
     pic.Print("", true);
 
     FirstSample = bar.Value() + BufferInfo[d][0];
-    gx::statedraw(RateCode, &ModelCode, FirstSample, HardwareRecord, StateBlock.data(), &MnemonicConditionBits[0][0][0],
+    gx::statedraw(ViewLayoutCode(d), &ModelCode, FirstSample, HardwareRecord, StateBlock.data(), &MnemonicConditionBits[0][0][0],
                   &StateSymbol[0][0], &StateColumnHidden[v][0], GroupBase, GroupTopBit, &GroupChannel[0][0],
                   &StateValue[0][0][0], &StateBits[0][0][0], planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes);
 
@@ -107,7 +107,7 @@ void DrawTimingView()
         RowY = row.top;
         gx::DrawLa(pic.hDC(), planes + static_cast<std::size_t>(row.plane) * kPlaneBytes, FirstSample, row.bit,
                    ViewZoom[v], BufferInfo[d], static_cast<int8_t>(TrackHeight[v][r]), pic.ForeColor(),
-                   static_cast<int16_t>(DataEndX), static_cast<int16_t>(RowY), RateCode, &ModelCode, HardwareRecord,
+                   static_cast<int16_t>(DataEndX), static_cast<int16_t>(RowY), ViewLayoutCode(d), &ModelCode, HardwareRecord,
                    StateBlock.data(), &MnemonicConditionBits[0][0][0], &StateSymbol[0][0], &StateColumnHidden[v][0],
                    GroupBase, GroupTopBit, &GroupChannel[0][0], &StateValue[0][0][0], &StateBits[0][0][0],
                    &TrackSource[v][r], MnemonicChars, planes);
