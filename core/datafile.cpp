@@ -10,7 +10,6 @@
 #include "core/acquisition.h"
 #include "core/capture.h"
 #include "core/gxcalls.h"
-#include "core/rate.h"
 #include "core/settingsfile.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"

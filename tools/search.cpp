@@ -8,7 +8,6 @@
 #include "core/gxcalls.h"
 #include "core/memdepth.h"
 #include "core/numread.h"
-#include "core/rate.h"
 #include "dialogs/grouptables.h"
 #include "views/viewstate.h"
 
@@ -120,8 +119,9 @@ void ReadCursorLevels(int32_t v, int k, uint8_t levels[168])
         return;
     const int32_t sample = ViewPos[v][k] + BufferInfo[d][0];
     uint8_t unused[1] = {};
-    gx::GetVbarData(&TrackSource[v][0], ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes,
-                    planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, sample, levels, unused);
+    gx::GetVbarData(&TrackSource[v][0], ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes,
+                    planes + 2 * kPlaneBytes, planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, sample, levels,
+                    unused);
 }
 
 int32_t SearchFromCursor(int32_t v, int k, int direction)

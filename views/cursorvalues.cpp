@@ -6,7 +6,6 @@
 #include "core/capture.h"
 #include "core/gxcalls.h"
 #include "core/numtext.h"
-#include "core/rate.h"
 #include "views/drawdriver.h"
 #include "views/form1.h"
 #include "views/redraw.h"
