@@ -10,6 +10,7 @@
 #include "support/boards_fixture.h"
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ struct Case {
     Setup setup;
     int board;   // 1 to 3: the second to the fourth board
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    static const char *const kSetup[] = {"external clock", "output lane", "internal clock"};
+    *os << kSetup[static_cast<int>(c.setup)] << ", board " << c.board + 1;
+}
 
 std::string Name(const testing::TestParamInfo<Case> &info)
 {
