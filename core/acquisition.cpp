@@ -319,6 +319,8 @@ void AcquisitionController::Complete()
         return;
     }
     BufferInfo[d][0] = PlaneTriggerOffset[0];
+    // Every reader of the data set takes the planes where this download put them.
+    CaptureData.SetPerBoard(d, DownloadPerBoardLayout(passClock_, passRate_, BoardReturnCode));
     services_.RedrawAllTimingViews();
     if (g != generation_)
         return;

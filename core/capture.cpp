@@ -1,10 +1,13 @@
 #include "core/capture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/rate.h"
 #include "core/runtime.h"
+#include "core/state.h"
+#include "hw/layout.h"
 
 namespace quintar {
 
@@ -37,12 +40,21 @@ void CaptureArray::Create(int32_t lastBuffer)
     if (!p)
         RuntimeError(kErrOutOfMemory);
     data_.reset(static_cast<uint8_t *>(p));
+    perBoard_.assign(static_cast<std::size_t>(lastBuffer) + 1, 0);
     lastSet_ = lastBuffer;
+}
+
+void CaptureArray::SetPerBoard(int32_t d, bool perBoard)
+{
+    if (!data_ || d < 0 || d > lastSet_)
+        RuntimeError(kErrSubscriptRange);
+    perBoard_[static_cast<std::size_t>(d)] = perBoard ? 1 : 0;
 }
 
 void CaptureArray::Release()
 {
     data_.reset();
+    perBoard_.clear();
     lastSet_ = -1;
     ++generation_;
 }
@@ -141,6 +153,59 @@ bool UpdateChannelAvailability()
         }
     }
     return HalvingActive != HalvingPrevious;
+}
+
+// ---------------------------------------------------------------- plane layout
+
+bool DownloadPerBoardLayout(uint8_t clockMode, uint8_t rateCode, int32_t boardCode)
+{
+    const int lanes = std::clamp<int32_t>(ByteGroupCount, 0, static_cast<int32_t>(sizeof PodMode));
+    return layout::PerBoardPlaneLayout(clockMode, rateCode, PodMode, lanes, static_cast<uint8_t>(boardCode), true);
+}
+
+bool SettingsPerBoardLayout()
+{
+    return DownloadPerBoardLayout(ClockSource, RateCode, BoardReturnCode != 0 ? BoardReturnCode : ModelCode);
+}
+
+uint8_t ViewLayoutCode(int32_t d) { return CaptureData.PerBoard(d) ? 0 : 5; }
+
+int32_t BoardBytePlane(int32_t d, int32_t b, int32_t k)
+{
+    return layout::LanePlane(CaptureData.PerBoard(d), b, k);
+}
+
+int64_t BoardByteSamples(int32_t d)
+{
+    return (CaptureData.PerBoard(d) ? 2 : 1) * static_cast<int64_t>(kPlaneBytes);
+}
+
+void MovePlanesToLayout(uint8_t *set, bool fromPerBoard, bool toPerBoard)
+{
+    if (fromPerBoard == toPerBoard)
+        return;
+    auto plane = [set](int p) { return set + static_cast<std::size_t>(p) * kPlaneBytes; };
+    // Packed to per-board moves every group up, so the last goes first;
+    // per-board to packed moves them down, so the first goes first. No
+    // group is overwritten before it has moved.
+    for (int i = 0; i < 20; ++i) {
+        const int g = toPerBoard ? 19 - i : i;
+        const int b = g / 5, k = g % 5;
+        std::memmove(plane(layout::LanePlane(toPerBoard, b, k)), plane(layout::LanePlane(fromPerBoard, b, k)),
+                     kPlaneBytes);
+    }
+    if (toPerBoard) {
+        for (int b = 0; b < 4; ++b)
+            std::memset(plane(6 * b + 5), 0, kPlaneBytes);
+    } else {
+        std::memset(plane(20), 0, 4 * static_cast<std::size_t>(kPlaneBytes));
+    }
+}
+
+void MoveToLayout(int32_t d, bool perBoard)
+{
+    MovePlanesToLayout(CaptureData.DataSet(d), CaptureData.PerBoard(d), perBoard);
+    CaptureData.SetPerBoard(d, perBoard);
 }
 
 void DemoPattern()

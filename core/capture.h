@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace quintar {
 
@@ -48,11 +49,20 @@ public:
     // Sample n of plane p of data set d.
     uint8_t &Sample(int32_t plane, int32_t n, int32_t d) { return (*this)(n % 1024, n / 1024, plane, d); }
 
+    // The plane layout data set d's samples lie in (hw/layout.h): true for
+    // the per-board planes 6b + k, false for the packed planes 5b + k.
+    // Whatever fills a data set records the layout it wrote; a re-created
+    // array holds every data set packed, and a data set outside the array
+    // reads as packed.
+    bool PerBoard(int32_t d) const { return d >= 0 && d <= lastSet_ && perBoard_[d] != 0; }
+    void SetPerBoard(int32_t d, bool perBoard);
+
 private:
     struct Free {
         void operator()(uint8_t *p) const;
     };
     std::unique_ptr<uint8_t, Free> data_;
+    std::vector<uint8_t> perBoard_;
     int32_t lastSet_ = -1;
     uint32_t generation_ = 0;
 };
@@ -92,6 +102,37 @@ const ModelRow *ApplyModelRow();
 // HalvingActive changed, so that the views rebuild their rows
 // (SetChannelAvailability, core/mirrors.h).
 bool UpdateChannelAvailability();
+// The plane layout (CaptureArray::PerBoard) of a download: PerBoardPlaneLayout
+// of hw/layout.h over the clock mode and rate code of the pass, the lane
+// modes PodMode of ByteGroupCount lanes and the board code handed to the
+// library. Whether codes 6 and 7 have direct configuration registers only
+// the library knows; they are taken to have them (those models are never
+// offered rate codes 0 and 1).
+bool DownloadPerBoardLayout(uint8_t clockMode, uint8_t rateCode, int32_t boardCode);
+// The layout a download with the current settings writes: ClockSource,
+// RateCode, and BoardReturnCode (ModelCode while it is 0: no board answered,
+// a demo model is chosen). A data file is read and written in this layout,
+// the one its companion settings file gives.
+bool SettingsPerBoardLayout();
+// The layout code the view library's functions take for data set d: 0 for
+// the per-board layout, 5 (planes per board) for the packed one.
+uint8_t ViewLayoutCode(int32_t d);
+// Plane of byte group k (0 to 4) of board b (0 to 3) in data set d.
+int32_t BoardBytePlane(int32_t d, int32_t b, int32_t k);
+// Samples byte group k holds from the start of its plane in data set d's
+// layout: in the per-board layout a group runs on into the next plane (the
+// 512k depth), in the packed one it ends with its plane.
+int64_t BoardByteSamples(int32_t d);
+// Moves data set d into the other layout and records it: plane 5b + k
+// becomes plane 6b + k, or the other way round, for every board b and byte
+// group k; the planes then left without a byte group (5, 11, 17 and 23 in
+// the per-board layout, 20 to 23 in the packed one) are cleared. Samples
+// that run on past a group's first plane (the 512k depth) follow for groups
+// 0 and 2 and are lost for group 4, which the packed layout has no room
+// for. Nothing changes when the data set is in that layout already.
+void MoveToLayout(int32_t d, bool perBoard);
+// The same on a bare copy of a data set (kDataSetBytes bytes).
+void MovePlanesToLayout(uint8_t *set, bool fromPerBoard, bool toPerBoard);
 // Writes the generated start-up pattern into planes 0..9 of data set 0.
 void DemoPattern();
 // The number of data sets the machine's memory allows: LastBuffer 1, 3 or 9

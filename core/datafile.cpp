@@ -10,7 +10,6 @@
 #include "core/acquisition.h"
 #include "core/capture.h"
 #include "core/gxcalls.h"
-#include "core/rate.h"
 #include "core/settingsfile.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -63,8 +62,22 @@ int32_t CompanionTriggerOffset(const std::string &path, int32_t d)
 
 bool SaveDataFile(const std::string &path, int32_t dataSet)
 {
-    if (dataSet < 0 || dataSet > LastBuffer ||
-        gx::vc_savedata(CaptureData.DataSet(dataSet), ABuflen, path.c_str(), ModelCode) != 0) {
+    bool saved = false;
+    if (dataSet >= 0 && dataSet <= LastBuffer) {
+        // The file holds its planes in the layout of the settings saved
+        // beside it; a data set filled in the other layout is written
+        // from a copy moved into that one.
+        const bool perBoard = SettingsPerBoardLayout();
+        const uint8_t *planes = CaptureData.DataSet(dataSet);
+        std::vector<uint8_t> moved;
+        if (CaptureData.PerBoard(dataSet) != perBoard) {
+            moved.assign(planes, planes + kDataSetBytes);
+            MovePlanesToLayout(moved.data(), !perBoard, perBoard);
+            planes = moved.data();
+        }
+        saved = gx::vc_savedata(planes, ABuflen, path.c_str(), ModelCode) == 0;
+    }
+    if (!saved) {
         const std::string text = "Data file not saved: " + path;
         qsys::MessageBox(text.c_str(), "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
         return false;
@@ -96,9 +109,9 @@ bool CheckDataFile(const std::string &path, std::string &why)
     return true;
 }
 
-int32_t LoadItemPlane(int item, int rateCode)
+int32_t LoadItemPlane(int item, bool perBoard)
 {
-    if (item >= 5 && rateCode == 0)
+    if (item >= 5 && perBoard)
         return item + 1;
     return item;
 }
@@ -114,13 +127,18 @@ bool ReadDataFile(const std::string &path)
         return false;
     }
     const int32_t d = ViewBuffer[CurView];
+    // The file's layout is the one its companion settings, loaded before
+    // it, give. The planes the items leave alone move into that layout
+    // first, so the data set holds one layout throughout.
+    const bool perBoard = SettingsPerBoardLayout();
+    MoveToLayout(d, perBoard);
     for (int k = 0; k <= 9; ++k)
         if (LoadDataItem[k] != 0)
-            LoadPlane(path, LoadItemPlane(k, RateCode), d);
+            LoadPlane(path, LoadItemPlane(k, perBoard), d);
     if (FourBoardModel()) {
         // Boards 3 and 4, and whatever the items do not cover, from the
         // plane after the last one an item reads.
-        const int32_t first = LoadItemPlane(9, RateCode) + 1;
+        const int32_t first = LoadItemPlane(9, perBoard) + 1;
         for (int32_t p = first; p < kPlaneCount; ++p)
             LoadPlane(path, p, d);
     }

@@ -19,8 +19,11 @@ namespace quintar {
 extern uint8_t LoadDataItem[10];
 
 // Writes data set `dataSet` to `path` (through a temporary file, so a failed
-// save keeps the file that was there). On failure a box names the file and
-// the result is false.
+// save keeps the file that was there) in the plane layout the current
+// settings give (SettingsPerBoardLayout, core/capture.h): those are the
+// settings its companion file holds. A data set filled in the other layout
+// is written moved into this one (MoveToLayout); the data set itself stays
+// as it is. On failure a box names the file and the result is false.
 bool SaveDataFile(const std::string &path, int32_t dataSet);
 // Writes the current view's data set, ViewBuffer(CurView).
 bool SaveDataFile(const std::string &path);
@@ -32,13 +35,16 @@ int32_t DataFilePlanes();
 // bytes; otherwise `why` says what is wrong with it.
 bool CheckDataFile(const std::string &path, std::string &why);
 
-// The plane that "Load data &option" item k (0 to 9) reads at a rate code:
-// k for items 0 to 4; for items 5 to 9 (board 2) k, or k + 1 at rate code 0,
-// where board b's byte k lies in plane 6b + k.
-int32_t LoadItemPlane(int item, int rateCode);
+// The plane that "Load data &option" item k (0 to 9) reads in a layout: k
+// for items 0 to 4; for items 5 to 9 (board 2) k, or k + 1 in the per-board
+// layout, where board b's byte k lies in plane 6b + k.
+int32_t LoadItemPlane(int item, bool perBoard);
 // Reads the planes that the checked mnuLoaddata items (LoadDataItem) choose from `path`
 // into the current view's data set, ViewBuffer(CurView), each plane from
-// the file block of the same number. On the four-board models every
+// the file block of the same number. The file is taken to hold the layout
+// the current settings give (its companion's, when that was loaded first);
+// the data set moves into that layout before the planes are read, so the
+// planes no item reads keep their samples. On the four-board models every
 // further plane up to 23 is read as well, whatever the items say. The data
 // set then takes the trigger offset its companion settings file holds for
 // it. A file that CheckDataFile refuses changes nothing: a box names it and

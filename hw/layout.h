@@ -10,10 +10,12 @@
 // and every reader of a data set (trigger search, views, exports, data
 // file) must ask the same question with the acquisition's settings: the
 // clock mode, rate code, lane modes and lane count of the capture, and the
-// board code handed to the library (BoardReturnCode). directConfig says
-// whether detection found direct configuration registers; it matters only
-// for codes 6 and 7, which detection reports only in raw-port mode, so a
-// caller that cannot know passes true.
+// board code handed to the library (BoardReturnCode). The program asks it
+// once per download and keeps the answer with the data set, so that later
+// changes of those settings do not move what its readers read. directConfig
+// says whether detection found direct configuration registers; it matters
+// only for codes 6 and 7, which detection reports only in raw-port mode, so
+// a caller that cannot know passes true.
 //
 // Note that the layout depends on more than the rate code: at rate code 1
 // it is per-board too, while at rate code 0 an external clock, a lane

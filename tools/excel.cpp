@@ -87,19 +87,19 @@ int32_t ClampExcelTo(int32_t from, int32_t to, int32_t lastCursorPos)
     return static_cast<int32_t>(t);
 }
 
-bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset)
+bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset, int64_t laneSamples)
 {
     if (from > to)
         return true;
     const int64_t first = static_cast<int64_t>(from) + offset;
     const int64_t last = static_cast<int64_t>(to) + offset;
-    return first >= 0 && last < kPlaneBytes;
+    return first >= 0 && last < laneSamples;
 }
 
-std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset)
+std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int64_t laneSamples)
 {
     const int64_t lowest = -static_cast<int64_t>(offset);
-    const int64_t highest = static_cast<int64_t>(kPlaneBytes) - 1 - offset;
+    const int64_t highest = laneSamples - 1 - offset;
     return "Nothing transferred: the samples " + std::to_string(from) + " to " + std::to_string(to) +
            " lie partly outside the captured data.\nWith this data set's trigger offset (" + std::to_string(offset) +
            ") the samples " + std::to_string(lowest) + " to " + std::to_string(highest) + " can be transferred.";

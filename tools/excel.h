@@ -57,10 +57,12 @@ bool ParseExcelAddress(const std::string &text, int32_t *value);
 int32_t ClampExcelTo(int32_t from, int32_t to, int32_t lastCursorPos);
 
 // True when every sample the rows from..to read (address + offset, the
-// data set's trigger offset) lies inside a sample plane; true for no rows.
-bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset);
+// data set's trigger offset) lies inside the samples a byte group holds
+// (laneSamples: one plane, or two in the per-board layout,
+// BoardByteSamples of core/capture.h); true for no rows.
+bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset, int64_t laneSamples = 0x40000);
 // The box text for a range that is not inside.
-std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset);
+std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int64_t laneSamples = 0x40000);
 
 // The value of a cell of form `form` for the byte b: Decimal the number b,
 // HexDecimal its upper-case hexadecimal text without leading zeros, Ascii

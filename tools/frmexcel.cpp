@@ -82,7 +82,9 @@ Outcome WriteSheet(tk::SpreadsheetApp &app, const std::vector<ExcelGroupPass> &p
             // Events may have re-created the capture data: ask for it anew.
             if (!CaptureData.Exists() || d > CaptureData.LastSet())
                 return Outcome::DataGone;
-            const uint8_t b = CaptureData.Sample(pass.group, static_cast<int32_t>(t + offset), d);
+            // Board 1's group k lies in plane k in both layouts; in the
+            // per-board one it runs on into the next plane.
+            const uint8_t b = CaptureData.Plane(BoardBytePlane(d, 0, pass.group), d)[t + offset];
             for (std::size_t i = 0; i < pass.forms.size(); ++i)
                 if (!PutCell(app, row, pass.firstColumn + static_cast<int>(i), ExcelCellValue(pass.forms[i], b)))
                     return Outcome::Failed;
@@ -210,8 +212,9 @@ void frmExcel::cmdOk_Click()
         return;
     }
     const int32_t offset = BufferInfo[d][0];
-    if (!ExcelRangeInside(from, to, offset)) {
-        tk::MsgBox(ExcelRangeMessage(from, to, offset), tk::vbOKOnly | tk::vbExclamation);
+    const int64_t samples = BoardByteSamples(d);
+    if (!ExcelRangeInside(from, to, offset, samples)) {
+        tk::MsgBox(ExcelRangeMessage(from, to, offset, samples), tk::vbOKOnly | tk::vbExclamation);
         return;
     }
     const std::vector<ExcelGroupPass> passes = ExcelLayout(Choice());

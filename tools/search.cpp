@@ -8,7 +8,6 @@
 #include "core/gxcalls.h"
 #include "core/memdepth.h"
 #include "core/numread.h"
-#include "core/rate.h"
 #include "dialogs/grouptables.h"
 #include "views/viewstate.h"
 
@@ -120,8 +119,9 @@ void ReadCursorLevels(int32_t v, int k, uint8_t levels[168])
         return;
     const int32_t sample = ViewPos[v][k] + BufferInfo[d][0];
     uint8_t unused[1] = {};
-    gx::GetVbarData(&TrackSource[v][0], RateCode, ModelCode, planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes,
-                    planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, sample, levels, unused);
+    gx::GetVbarData(&TrackSource[v][0], ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes,
+                    planes + 2 * kPlaneBytes, planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, sample, levels,
+                    unused);
 }
 
 int32_t SearchFromCursor(int32_t v, int k, int direction)
@@ -134,7 +134,7 @@ int32_t SearchFromCursor(int32_t v, int k, int direction)
     // filled), 3 the result, 4 to 6 written by the library and not used.
     int32_t record[14] = {};
     record[k] = ViewPos[v][k];
-    gx::SearchVdata(RateCode, ModelCode, planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes,
+    gx::SearchVdata(ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes,
                     planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, SearchPattern, static_cast<uint8_t>(k),
                     static_cast<uint8_t>(direction != 0 ? 1 : 0), &BufferInfo[d][0], record, LastCursorPos);
     return record[3];

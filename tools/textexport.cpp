@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/capture.h"
-#include "core/rate.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "views/viewstate.h"
@@ -29,13 +28,7 @@ constexpr std::array<std::array<char, 2>, 256> MakeHex()
 }
 constexpr auto kHex = MakeHex();
 
-// Samples a lane of the layout holds: at rate code 0 a byte of a board runs
-// on into the next plane (the 512k depth), otherwise it ends with its plane.
-int64_t LaneSamples(int rateCode) { return rateCode == 0 ? 2 * static_cast<int64_t>(kPlaneBytes) : kPlaneBytes; }
-
 } // namespace
-
-int32_t BoardBytePlane(int32_t board, int32_t k, int rateCode) { return (rateCode == 0 ? 6 : 5) * board + k; }
 
 TextExportResult WriteTextExport(const std::string &path, int32_t board, int32_t dataSet)
 {
@@ -59,9 +52,9 @@ TextExportResult WriteTextExport(const std::string &path, int32_t board, int32_t
     // range of positions whose sample lies inside all of them.
     const uint8_t *set = CaptureData.DataSet(dataSet);
     const uint8_t *planes[5];
-    int64_t lastSample = LaneSamples(RateCode) - 1;
+    int64_t lastSample = BoardByteSamples(dataSet) - 1;
     for (int c = 0; c < 5; ++c) {
-        const int32_t p = BoardBytePlane(board, 4 - c, RateCode);
+        const int32_t p = BoardBytePlane(dataSet, board, 4 - c);
         planes[c] = set + static_cast<int64_t>(p) * kPlaneBytes;
         lastSample = std::min<int64_t>(lastSample, static_cast<int64_t>(kDataSetBytes) - 1 -
                                                        static_cast<int64_t>(p) * kPlaneBytes);

@@ -2,7 +2,8 @@
 // the capture length with the position and the board's five bytes in upper-case
 // hexadecimal, D39-32 first, every line ended by CR LF. Line i holds the
 // sample the timing views draw at position i (sample i plus the data set's
-// trigger offset) of the current view's data set.
+// trigger offset) of the current view's data set, from the planes of the
+// layout that data set was filled in (BoardBytePlane, core/capture.h).
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,6 @@ namespace quintar {
 
 inline constexpr const char *kTextExportHeader = "Position   D39-32     D31-24      D23-16    D15-8    D7-0";
 inline constexpr int kTextExportLineLength = 71;   // without CR LF
-
-// The plane holding byte k (0 for D7-D0 up to 4 for D39-D32) of board b in
-// the layout the views read at `rateCode`: 6b + k at rate code 0, else 5b + k.
-int32_t BoardBytePlane(int32_t board, int32_t k, int rateCode);
 
 struct TextExportResult {
     bool ok = false;       // the file was written (perhaps shorter than asked)

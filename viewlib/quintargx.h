@@ -11,8 +11,11 @@
  * passed; a sample outside it (a negative sample number, or a byte past the
  * 24th plane) reads as 0.
  *
- * Layout code (the rate code): 0 reads channel n from plane n/8 + n/40
- * (six planes per board), any other value from plane n/8 (five per board).
+ * Layout code: 0 reads channel n from plane n/8 + n/40 (six planes per
+ * board), any other value from plane n/8 (five per board). The arguments
+ * are named for the rate code, which selects the layout at 0; the program
+ * passes the layout its data set was filled in (0 or 5), which the rate
+ * code alone does not tell.
  *
  * The program loads the library by name and calls these functions through
  * pointers typed with decltype of the declarations below.

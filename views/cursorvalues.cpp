@@ -6,7 +6,6 @@
 #include "core/capture.h"
 #include "core/gxcalls.h"
 #include "core/numtext.h"
-#include "core/rate.h"
 #include "views/drawdriver.h"
 #include "views/form1.h"
 #include "views/redraw.h"
@@ -31,7 +30,7 @@ void UpdateCursorValues()
     for (const Pass &pass : passes) {
         uint8_t *planes = CaptureData.DataSet(d);
         FirstSample = ViewPos[v][pass.kind] + BufferInfo[d][0];
-        gx::GetVbarData(&TrackSource[v][0], RateCode, ModelCode, planes, planes + kPlaneBytes,
+        gx::GetVbarData(&TrackSource[v][0], ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes,
                         planes + 2 * kPlaneBytes, planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, FirstSample,
                         RowBits, VbarArg);
         std::memcpy(pass.copy, RowBits, kRows);

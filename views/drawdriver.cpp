@@ -8,7 +8,6 @@
 #include "core/gxcalls.h"
 #include "core/memdepth.h"
 #include "core/numtext.h"
-#include "core/rate.h"
 #include "core/state.h"
 #include "dialogs/grouptables.h"
 #include "views/cursors.h"
@@ -59,9 +58,10 @@ void DrawStateListing(form1 &w, int32_t v, int32_t d, const uint8_t *planes)
     pic.Print("", true);
 
     FirstSample = bar.Value() + BufferInfo[d][0];
-    gx::statedraw(RateCode, &ModelCode, FirstSample, HardwareRecord, StateBlock.data(), &MnemonicConditionBits[0][0][0],
-                  &StateSymbol[0][0], &StateColumnHidden[v][0], GroupBase, GroupTopBit, &GroupChannel[0][0],
-                  &StateValue[0][0][0], &StateBits[0][0][0], planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes);
+    gx::statedraw(ViewLayoutCode(d), &ModelCode, FirstSample, HardwareRecord, StateBlock.data(),
+                  &MnemonicConditionBits[0][0][0], &StateSymbol[0][0], &StateColumnHidden[v][0], GroupBase, GroupTopBit,
+                  &GroupChannel[0][0], &StateValue[0][0][0], &StateBits[0][0][0], planes, planes + kPlaneBytes,
+                  planes + 2 * kPlaneBytes);
 
     for (int32_t m = 0; m < kListLines; ++m) {
         pic.setCurrentY(RowY + 20 * (m + 1));
@@ -107,10 +107,10 @@ void DrawTimingView()
         RowY = row.top;
         gx::DrawLa(pic.hDC(), planes + static_cast<std::size_t>(row.plane) * kPlaneBytes, FirstSample, row.bit,
                    ViewZoom[v], BufferInfo[d], static_cast<int8_t>(TrackHeight[v][r]), pic.ForeColor(),
-                   static_cast<int16_t>(DataEndX), static_cast<int16_t>(RowY), RateCode, &ModelCode, HardwareRecord,
-                   StateBlock.data(), &MnemonicConditionBits[0][0][0], &StateSymbol[0][0], &StateColumnHidden[v][0],
-                   GroupBase, GroupTopBit, &GroupChannel[0][0], &StateValue[0][0][0], &StateBits[0][0][0],
-                   &TrackSource[v][r], MnemonicChars, planes);
+                   static_cast<int16_t>(DataEndX), static_cast<int16_t>(RowY), ViewLayoutCode(d), &ModelCode,
+                   HardwareRecord, StateBlock.data(), &MnemonicConditionBits[0][0][0], &StateSymbol[0][0],
+                   &StateColumnHidden[v][0], GroupBase, GroupTopBit, &GroupChannel[0][0], &StateValue[0][0][0],
+                   &StateBits[0][0][0], &TrackSource[v][r], MnemonicChars, planes);
         RowY += 4 * TrackHeight[v][r] + 18;
     }
     RowY += 18;

@@ -4,7 +4,6 @@
 
 #include "core/capture.h"
 #include "core/numtext.h"
-#include "core/rate.h"
 #include "dialogs/grouptables.h"
 #include "views/viewstate.h"
 
@@ -36,10 +35,10 @@ bool RowShown(int32_t v, int32_t r)
     return n < kChannelSlots && ChannelAvailable[n] == 1;
 }
 
-int32_t ChannelPlane(int32_t n, int32_t rateCode)
+int32_t ChannelPlane(int32_t n, bool perBoard)
 {
     int32_t plane = n / 8;
-    if (rateCode == 0 && n < 160)
+    if (perBoard && n < 160)
         plane += n / 40;
     return plane;
 }
@@ -48,6 +47,7 @@ std::vector<TimingRow> TimingRows(int32_t v, int32_t first, int32_t span)
 {
     std::vector<TimingRow> rows;
     const int32_t last = std::min({first + span, LastRow, kRows - 1});
+    const bool perBoard = v >= 0 && v < kViews && CaptureData.PerBoard(ViewBuffer[v]);
     int32_t top = -5;
     for (int32_t r = std::max(first, 0); r <= last; ++r) {
         if (!RowShown(v, r))
@@ -55,7 +55,7 @@ std::vector<TimingRow> TimingRows(int32_t v, int32_t first, int32_t span)
         const int32_t s = TrackSource[v][r];
         TimingRow row{r, 0, 0, top};
         if (s >= 30) {
-            row.plane = ChannelPlane(s - 30, RateCode);
+            row.plane = ChannelPlane(s - 30, perBoard);
             row.bit = (s - 30) % 8;
         }
         rows.push_back(row);

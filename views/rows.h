@@ -15,9 +15,9 @@ inline constexpr int32_t kStateListColumns = 16; // group columns of the state l
 // Row r of view v takes a place in the picture and the row column: a group
 // row, or a channel row whose channel is available, and not hidden.
 bool RowShown(int32_t v, int32_t r);
-// The plane that holds channel n: n div 8, and at rate code 0 (six planes
-// per board) plus n div 40 for channels 0 to 159.
-int32_t ChannelPlane(int32_t n, int32_t rateCode);
+// The plane that holds channel n: n div 8, and in the per-board layout
+// (six planes per board) plus n div 40 for channels 0 to 159.
+int32_t ChannelPlane(int32_t n, bool perBoard);
 
 // One row of a draw: what DrawLa is given for it.
 struct TimingRow {
@@ -27,7 +27,8 @@ struct TimingRow {
     int32_t top;   // top of the row in the picture
 };
 // The rows of view v from `first` to first + span (at most LastRow) that a
-// draw shows, in order, stacked from -5 down by 4 x height code + 18 pixels.
+// draw shows, in order, stacked from -5 down by 4 x height code + 18 pixels;
+// channel rows take their planes in the layout of the view's data set.
 std::vector<TimingRow> TimingRows(int32_t v, int32_t first, int32_t span);
 
 // Text columns of the state listing of view v: column c starts at

@@ -4,6 +4,7 @@
 // the views and the files. The menu choices are their state variables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -509,6 +510,50 @@ TEST_F(AcquisitionLoop, TheFilledDataSetTakesTheCapturesTriggerOffset)
     RunToEnd();
     EXPECT_EQ(BufferInfo[1][0], 5);
     EXPECT_EQ(BufferInfo[0][0], 11);
+}
+
+// Each data set keeps the plane layout of the download that filled it:
+// per-board planes 6b + k at rate code 0 with the internal clock and no
+// output lane on boards of code 15, packed planes 5b + k with an external
+// clock or an output lane there, or at any other rate code. Settings
+// changed afterwards move nothing; a failed download keeps the layout of
+// the samples the data set keeps.
+TEST_F(AcquisitionLoop, EachDataSetKeepsTheLayoutOfItsDownload)
+{
+    CaptureMode = 0;
+    std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
+    ClockSource = 0;
+    auto capture = [&](int32_t d, uint8_t rate, uint8_t clock, int outputLane) {
+        ViewBuffer[0] = d;
+        RateCode = rate;
+        ClockSource = clock;
+        std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
+        if (outputLane >= 0)
+            PodMode[outputLane] = 0;
+        loop.Go();
+        RunToEnd();
+    };
+    struct Case {
+        uint8_t rate, clock;
+        int outputLane;
+        bool perBoard;
+    } cases[] = {{0, 0, -1, true}, {0, 1, -1, false}, {0, 0, 17, false}, {4, 0, -1, false}, {2, 0, -1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << int(c.rate) << ", clock " << int(c.clock) << ", output lane "
+                                        << c.outputLane);
+        capture(2, 0, 0, -1);
+        ASSERT_TRUE(CaptureData.PerBoard(2));
+        capture(1, c.rate, c.clock, c.outputLane);
+        EXPECT_EQ(CaptureData.PerBoard(1), c.perBoard);
+        EXPECT_TRUE(CaptureData.PerBoard(2)) << "another data set keeps its own";
+    }
+
+    RateCode = 4;
+    EXPECT_TRUE(CaptureData.PerBoard(2)) << "a later rate change moves nothing";
+    library.failDownload = true;
+    capture(2, 4, 0, -1);
+    EXPECT_TRUE(CaptureData.PerBoard(2)) << "a failed download";
+    library.failDownload = false;
 }
 
 // A download the library reports as failed is no capture: the data set

@@ -18,6 +18,7 @@
 #include "core/forms.h"
 #include "core/rate.h"
 #include "core/settingsfile.h"
+#include "core/state.h"
 #include "platform/msgbox_recorder.h"
 #include "toolkit/base.h"
 #include "views/viewstate.h"
@@ -45,6 +46,10 @@ protected:
         ABuflen = 8192;
         RateCode = 4;
         ModelCode = 6;
+        BoardReturnCode = 0;
+        ClockSource = 0;
+        ByteGroupCount = 5;
+        std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
         CurView = 0;
         ViewBuffer[0] = 0;
         ViewBuffer[1] = 1;
@@ -87,19 +92,35 @@ protected:
 };
 
 // One board, every item checked: the planes the items name, each from the
-// block of its own number; at rate code 0 board 2's items name planes 6-10.
+// block of its own number. In the per-board layout (internal clock, rate
+// code 0, no output lane) board 2's items name planes 6-10; an external
+// clock or an output lane at rate code 0 gives the packed layout.
 TEST_F(DataFile, ItemsReadTheirPlanesFromTheBlocksOfTheSameNumber)
 {
     const std::string path = WriteBlocks("one.dso", 12u * ABuflen);
+    const std::set<int> packed{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, perBoard{0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
     struct Case {
-        int rate;
-        std::set<int> planes;
+        const char *what;
+        int rate, clock, outputLane;
+        const std::set<int> &planes;
+    } cases[] = {
+        {"rate code 4", 4, 0, -1, packed},
+        {"rate code 0", 0, 0, -1, perBoard},
+        {"rate code 0, external clock", 0, 1, -1, packed},
+        {"rate code 0, an output lane", 0, 0, 3, packed},
     };
-    for (const Case &c : {Case{4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, Case{0, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10}}}) {
-        SCOPED_TRACE(c.rate);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         RateCode = static_cast<uint8_t>(c.rate);
+        ClockSource = static_cast<uint8_t>(c.clock);
+        std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
+        if (c.outputLane >= 0)
+            PodMode[c.outputLane] = 0;
+        // The data set is in the file's layout already: nothing moves.
+        CaptureData.SetPerBoard(0, &c.planes == &perBoard);
         FillSet(0, kUntouched);
         LoadDataFile(path);
+        EXPECT_EQ(CaptureData.PerBoard(0), &c.planes == &perBoard);
         for (int p = 0; p < kPlaneCount; ++p) {
             if (c.planes.count(p)) {
                 EXPECT_TRUE(HoldsBlock(0, p, p, ABuflen)) << p;
@@ -109,6 +130,70 @@ TEST_F(DataFile, ItemsReadTheirPlanesFromTheBlocksOfTheSameNumber)
             }
         }
     }
+}
+
+// A data file holds the layout its companion settings give. A data set
+// captured in the per-board layout and saved after the clock was switched
+// to external is written in the packed layout of those settings, and reads
+// back with every byte group in its place; the data set itself is left as
+// it was. Loading moves the target data set into the file's layout, so an
+// unchecked item keeps the target's own samples of that byte group.
+TEST_F(DataFile, AFileHoldsTheLayoutOfItsCompanionSettings)
+{
+    ModelCode = 15;   // four boards, 24 planes in the file
+    ByteGroupCount = 20;
+    RateCode = 0;
+    auto tag = [](int b, int k, int n) { return static_cast<uint8_t>(40 * b + 8 * k + n % 5 + 1); };
+    CaptureData.SetPerBoard(1, true);
+    for (int b = 0; b < 4; ++b)
+        for (int k = 0; k < 5; ++k)
+            for (int n = 0; n < ABuflen; ++n)
+                CaptureData.Sample(6 * b + k, n, 1) = tag(b, k, n);
+    const std::vector<uint8_t> before(CaptureData.DataSet(1), CaptureData.DataSet(1) + kDataSetBytes);
+
+    ClockSource = 1;
+    const std::string path = Path("moved.dso");
+    ASSERT_TRUE(SaveDataFile(path, 1));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 24u * ABuflen);
+    for (int b = 0; b < 4; ++b)
+        for (int k = 0; k < 5; ++k)
+            for (int n : {0, 1, 4, ABuflen - 1})
+                EXPECT_EQ(static_cast<uint8_t>(file[static_cast<std::size_t>(5 * b + k) * ABuflen + n]), tag(b, k, n))
+                    << "block " << 5 * b + k << " sample " << n;
+    EXPECT_TRUE(CaptureData.PerBoard(1));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), CaptureData.DataSet(1)));
+
+    // Back into data set 0, which held a per-board capture of its own;
+    // board 2's D7-D0 is not loaded.
+    CaptureData.SetPerBoard(0, true);
+    for (int n = 0; n < ABuflen; ++n)
+        CaptureData.Sample(6, n, 0) = 0x77;
+    LoadDataItem[5] = 0;
+    EXPECT_TRUE(LoadDataFile(path));
+    LoadDataItem[5] = 1;
+    EXPECT_FALSE(CaptureData.PerBoard(0));
+    for (int b = 0; b < 4; ++b)
+        for (int k = 0; k < 5; ++k) {
+            if (b == 1 && k == 0) {
+                EXPECT_EQ(CaptureData.Sample(5, 3, 0), 0x77) << "kept, in its packed plane";
+                continue;
+            }
+            for (int n : {0, 1, 4, ABuflen - 1})
+                EXPECT_EQ(CaptureData.Sample(BoardBytePlane(0, b, k), n, 0), tag(b, k, n))
+                    << "board " << b + 1 << " byte " << k << " sample " << n;
+        }
+
+    // With the internal clock again the settings give the per-board layout,
+    // the data set's own: the file is the data set plane for plane.
+    ClockSource = 0;
+    ASSERT_TRUE(SaveDataFile(path, 1));
+    std::ifstream again(path, std::ios::binary);
+    file.assign(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>());
+    for (int p = 0; p < kPlaneCount; ++p)
+        EXPECT_EQ(static_cast<uint8_t>(file[static_cast<std::size_t>(p) * ABuflen + 4]), CaptureData.Sample(p, 4, 1))
+            << p;
 }
 
 TEST_F(DataFile, AnUncheckedItemKeepsItsPlane)

@@ -320,6 +320,41 @@ TEST_F(ExcelDialog, RangesOutsideTheDataAreRefused)
     EXPECT_EQ(made, 0);
 }
 
+// A data set filled in the per-board layout holds board 1's byte groups
+// over two planes each (the 512k depth): rows past the first plane read
+// where the group runs on, in the next plane. A packed data set has no such
+// samples and the same range is refused.
+TEST_F(ExcelDialog, PerBoardByteGroupsRunOnIntoTheNextPlane)
+{
+    SetDepth(524288);
+    for (const bool perBoard : {true, false}) {
+        SCOPED_TRACE(perBoard ? "per-board" : "packed");
+        CaptureData.SetPerBoard(1, perBoard);
+        boxes.clear();
+        made = 0;
+        frmExcel &f = Open();
+        for (int k = 1; k < kExcelGroups; ++k)
+            f.ChkCh[k].simulateClick();
+        Type(f.TxtAdds[0], "300000");
+        Type(f.TxtAdds[1], "300010");
+        f.cmdOk->simulatePress();
+        if (perBoard) {
+            ASSERT_EQ(made, 1);
+            EXPECT_EQ(boxes.count(), 0u);
+            for (int t : {300000, 300010}) {
+                const tk::SheetCell *cell = sheet->at("B" + std::to_string(t - 300000 + 3));
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(*cell, Number(Byte(1, t + kOffset - kPlaneBytes))) << t;
+            }
+        } else {
+            EXPECT_EQ(made, 0);
+            ASSERT_EQ(boxes.count(), 1u);
+            EXPECT_EQ(boxes.at(0).text, ExcelRangeMessage(300000, 300010, kOffset));
+        }
+        ASSERT_TRUE(UnloadForm<frmExcel>());
+    }
+}
+
 // No group chosen: an empty workbook, nothing else.
 TEST_F(ExcelDialog, NoGroupGivesAnEmptyWorkbook)
 {

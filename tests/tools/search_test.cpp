@@ -181,7 +181,7 @@ namespace {
 constexpr int32_t kLength = 1000;   // LastCursorPos: positions 0..998 forwards
 
 // View 0 shows data set 1 of a capture of two data sets; board b's byte k
-// of sample s is at plane 5b + k (or 6b + k at rate code 0).
+// of sample s is at plane 5b + k (or 6b + k in the per-board layout).
 class SearchData : public ::testing::Test {
 protected:
     void SetUp() override
@@ -209,8 +209,8 @@ protected:
 
     static uint8_t &Byte(int board, int k, int32_t sample, int d = 1)
     {
-        const int perBoard = RateCode == 0 ? 6 : 5;
-        return CaptureData.Sample(perBoard * board + k, sample, d);
+        const int planesPerBoard = CaptureData.PerBoard(d) ? 6 : 5;
+        return CaptureData.Sample(planesPerBoard * board + k, sample, d);
     }
     // Word 1: D7..D0 given, the rest don't care; the other words all 'x'.
     static void Board1Low(const std::string &bits)
@@ -293,15 +293,33 @@ TEST_F(SearchData, TheTriggerOffsetIsAddedToEveryPositionRead)
     EXPECT_EQ(From(0, 0, 0), 50) << "data set 0 holds A5 at 50 and has no offset";
 }
 
-TEST_F(SearchData, RateCodeZeroReadsTheSixPlanesPerBoardLayout)
+// Board 2's bytes lie in plane 6 of a data set filled in the per-board
+// layout and in plane 5 of a packed one, whatever the rate code is now: the
+// search and the cursor levels read the planes of the data set's layout.
+TEST_F(SearchData, TheDataSetsLayoutDecidesTheBoardsPlanes)
 {
-    RateCode = 0;
     ModelCode = 14;
-    Byte(0, 0, 400) = 0xA5;   // plane 0
-    Byte(1, 0, 400) = 0x3C;   // plane 6
-    words = {std::string(32, 'x') + "10100101", std::string(32, 'x') + "00111100", "", ""};
-    Text2Searchdata(words);
-    EXPECT_EQ(From(0, 0, 0), 400);
+    for (const bool perBoard : {true, false}) {
+        for (const int rate : {0, 4}) {
+            SCOPED_TRACE(testing::Message() << "per-board " << perBoard << ", rate " << rate);
+            CaptureData.Create(1);
+            CaptureData.SetPerBoard(1, perBoard);
+            RateCode = static_cast<uint8_t>(rate);
+            Byte(0, 0, 400) = 0xA5;   // plane 0
+            Byte(1, 0, 400) = 0x3C;   // plane 6 or 5
+            CaptureData.Sample(perBoard ? 5 : 6, 200, 1) = 0x3C;   // the other layout's plane
+            Byte(0, 0, 200) = 0xA5;
+            words = {std::string(32, 'x') + "10100101", std::string(32, 'x') + "00111100", "", ""};
+            Text2Searchdata(words);
+            EXPECT_EQ(From(0, 0, 0), 400);
+
+            ViewPos[0][0] = 400 - BufferInfo[1][0];
+            uint8_t levels[168];
+            ReadCursorLevels(0, 0, levels);
+            for (int j = 0; j < 8; ++j)   // channel 40 + j is row 48 + j
+                EXPECT_EQ(levels[48 + j], (0x3C >> j) & 1) << "channel " << 40 + j;
+        }
+    }
 }
 
 TEST_F(SearchData, CursorLevelsAreReadForTheViewAtThatCursor)

@@ -97,15 +97,19 @@ TEST_F(TextExport, OneLinePerPositionFromTheTriggerOffsetOn)
     }
 }
 
-// Board 2 reads planes 9 to 5; at rate code 0 the views' layout, 10 to 6.
-TEST_F(TextExport, BoardsReadTheirPlanesInTheViewsLayout)
+// Board 2 reads planes 9 to 5 from a data set in the packed layout, 10 to 6
+// from one in the per-board layout, whatever the rate code is now.
+TEST_F(TextExport, BoardsReadTheirPlanesInTheDataSetsLayout)
 {
     struct Case {
+        bool perBoard;
         int rate;
         int planes[5];
-    } cases[] = {{4, {9, 8, 7, 6, 5}}, {0, {10, 9, 8, 7, 6}}};
+    } cases[] = {{false, 4, {9, 8, 7, 6, 5}}, {false, 0, {9, 8, 7, 6, 5}}, {true, 0, {10, 9, 8, 7, 6}},
+                 {true, 4, {10, 9, 8, 7, 6}}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.rate);
+        SCOPED_TRACE(testing::Message() << "per-board " << c.perBoard << ", rate " << c.rate);
+        CaptureData.SetPerBoard(1, c.perBoard);
         RateCode = static_cast<uint8_t>(c.rate);
         const TextExportResult r = WriteTextExport(Path("b2.txt"), 1, 1);
         ASSERT_TRUE(r.ok) << r.error;

@@ -49,21 +49,22 @@ TEST_F(DrawDriver, RowSelectionSpacingAndPlanes)
 
     struct Case {
         const char *what;
-        int rate, lastRow, first, span;
+        bool perBoard;   // the layout view 0's data set was filled in
+        int lastRow, first, span;
         std::vector<TimingRow> want;
     };
     const Case cases[] = {
         {"packed planes; pitch 18 for code 0, 38 for code 5",
-         4, 167, 0, 6,
+         false, 167, 0, 6,
          {{0, 0, 0, -5}, {1, 5, 1, 13}, {4, 12, 4, 31}, {5, 20, 5, 69}, {6, 0, 0, 91}}},
-        {"six planes per board at rate code 0, none added from channel 160 on",
-         0, 167, 0, 6,
+        {"six planes per board in the per-board layout, none added from channel 160 on",
+         true, 167, 0, 6,
          {{0, 0, 0, -5}, {1, 6, 1, 13}, {4, 14, 4, 31}, {5, 20, 5, 69}, {6, 0, 0, 91}}},
-        {"rows above the first shown row take no space", 4, 167, 1, 3, {{1, 5, 1, -5}, {4, 12, 4, 13}}},
-        {"the span ends at LastRow", 4, 4, 0, 40, {{0, 0, 0, -5}, {1, 5, 1, 13}, {4, 12, 4, 31}}},
+        {"rows above the first shown row take no space", false, 167, 1, 3, {{1, 5, 1, -5}, {4, 12, 4, 13}}},
+        {"the span ends at LastRow", false, 4, 0, 40, {{0, 0, 0, -5}, {1, 5, 1, 13}, {4, 12, 4, 31}}},
     };
     for (const Case &c : cases) {
-        RateCode = static_cast<uint8_t>(c.rate);
+        CaptureData.SetPerBoard(ViewBuffer[0], c.perBoard);
         LastRow = c.lastRow;
         const std::vector<TimingRow> got = TimingRows(0, c.first, c.span);
         ASSERT_EQ(got.size(), c.want.size()) << c.what;
@@ -76,25 +77,30 @@ TEST_F(DrawDriver, RowSelectionSpacingAndPlanes)
     }
 }
 
-TEST_F(DrawDriver, ChannelRowsReadTheirPlaneOfTheRateCodesLayout)
+TEST_F(DrawDriver, ChannelRowsReadTheirPlaneOfTheDataSetsLayout)
 {
     // Row 8 shows channel 45: plane 5 in the packed layout, plane 6 in the
-    // six-plane layout of rate code 0.
+    // per-board layout. The layout is the data set's, whatever the rate code
+    // is now (rate code 0 with an external clock downloads packed planes).
     TrackSource[0][8] = 30 + 45;
     ChannelAvailable[45] = 1;
     SetChannel(45, 100, 200, 1, 0, 5);
     SetChannel(45, 300, 400, 1, 0, 6);
     const uint32_t colour = RowColour(8);
     struct Case {
+        bool perBoard;
         int rate;
         int highX, lowX;
     };
-    for (const Case c : {Case{4, 150, 350}, Case{0, 350, 150}}) {
+    for (const Case c : {Case{false, 4, 150, 350}, Case{false, 0, 150, 350}, Case{true, 0, 350, 150},
+                         Case{true, 4, 350, 150}}) {
+        SCOPED_TRACE(testing::Message() << "per-board " << c.perBoard << ", rate " << c.rate);
+        CaptureData.SetPerBoard(0, c.perBoard);
         RateCode = static_cast<uint8_t>(c.rate);
         Draw();
-        EXPECT_EQ(Pixel(0, c.highX, kHigh), colour) << "rate " << c.rate;
-        EXPECT_EQ(Pixel(0, c.lowX, kLow), colour) << "rate " << c.rate;
-        EXPECT_NE(Pixel(0, c.highX, kLow), colour) << "rate " << c.rate;
+        EXPECT_EQ(Pixel(0, c.highX, kHigh), colour);
+        EXPECT_EQ(Pixel(0, c.lowX, kLow), colour);
+        EXPECT_NE(Pixel(0, c.highX, kLow), colour);
     }
 }
 
