@@ -142,37 +142,41 @@ TEST_F(Capture, TheEndingFollowsTheTriggerAndTheOutputLanes) {
     }
 }
 
-// One board of code 13 as detection leaves it: register 2 slot 0x08 after
-// the trigger RAM load, latch A 0x3D (bits 0, 2, 4 from the search, field 1).
-// Register 2 of board 0 after the start strobe, and latch A at the end.
+// Boards of code 13 (one) or 14 (two) as detection leaves them: register 2
+// slot of board 0 0x08 after the trigger RAM load, latch A 0x3D on board 0
+// (bits 0, 2, 4 from the search, field 1) and 0x15 on board 1. Register 2
+// of each board after the start strobe, and latch A of each board at the
+// end (the clock programming writes board 0's only).
 TEST_F(Capture, EachEndingLeavesItsModeBits) {
     struct Row {
         const char *name;
+        int code;
         bool word;
         int outputLane;  // -1 none
         uint8_t outputMode, clockMode, rate, variant;
-        std::vector<uint8_t> reg2;
-        uint8_t latchA;
+        std::vector<std::vector<uint8_t>> reg2;  // per board
+        std::vector<uint8_t> latchA;
     };
     const Row rows[] = {
         // Mode bits with lane 0 out (bit 6), then bit 4; field 1.
-        {"continuous output", true, 0, 2, 0, 5, 0, {0x48, 0x58}, 0x2C},
-        // Bit 6 for the external clock, again with the mode bits, then bit 4;
-        // field 0.
-        {"no trigger condition, external clock", false, -1, 1, 1, 5, 0, {0x48, 0x48, 0x58}, 0x08},
+        {"continuous output", 13, true, 0, 2, 0, 5, 0, {{0x48, 0x58}}, {0x2C}},
+        // Bit 6 for the external clock on every board, again with the mode
+        // bits, then bit 4 on board 0; field 0.
+        {"no trigger condition, external clock", 14, false, -1, 1, 1, 5, 0, {{0x48, 0x48, 0x58}, {0x40, 0x40}},
+         {0x08, 0x08}},
         // Bit 6 for the output lane; lane 2 out leaves it; latch A bit 2
         // cleared.
-        {"output once on lane 2", true, 2, 0, 0, 5, 0, {0x48, 0x48, 0x58}, 0x28},
+        {"output once on lane 2", 13, true, 2, 0, 0, 5, 0, {{0x48, 0x48, 0x58}}, {0x28}},
         // Rate 0 clears bit 6 and sets latch A bit 4; the deep-memory pass
-        // clears bit 6 again and moves latch A to bit 3.
-        {"waiting, memory variant 3 at rate 0", true, -1, 1, 0, 0, 3, {0x08, 0x08}, 0x28},
+        // clears bit 6 again and moves latch A to bit 3 on every board.
+        {"waiting, memory variant 3 at rate 0", 14, true, -1, 1, 0, 0, 3, {{0x08, 0x08}, {0x00, 0x00}}, {0x28, 0x08}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         qsys::MessageBoxRecorder boxes;
         std::memset(shadow, 0, sizeof shadow);
         a = StartArgs();
-        Detect(13);
+        Detect(r.code);
         a.sequence[0] = 1;
         if (r.word) a.Word(0, 0, 0, "1XXXXXXX");
         if (r.outputLane >= 0) a.podMode[r.outputLane] = 0;
@@ -181,8 +185,10 @@ TEST_F(Capture, EachEndingLeavesItsModeBits) {
         a.rate = r.rate;
         a.variant = r.variant;
         Start();
-        EXPECT_EQ(AfterStrobe(0, 2), r.reg2);
-        EXPECT_EQ(Board(0).latchA, r.latchA);
+        for (std::size_t b = 0; b < r.latchA.size(); ++b) {
+            EXPECT_EQ(AfterStrobe(static_cast<int>(b), 2), r.reg2[b]) << "board " << b;
+            EXPECT_EQ(Board(static_cast<int>(b)).latchA, r.latchA[b]) << "board " << b;
+        }
     }
 }
 

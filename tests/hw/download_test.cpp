@@ -285,8 +285,16 @@ TEST_F(Road, TheDownloadStopsTheOutputsAndShiftsThePairBack) {
         return out;
     };
     // Continuous output: register 3 forced, then the pair with bit 1 of its
-    // second byte, before the pair the download always writes.
-    EXPECT_EQ(events(qsim::Unit::Force).size(), 1u);
+    // second byte, before the pair the download always writes; the serial
+    // pair last.
+    std::string order;
+    for (const qsim::Latched &l : m->latched) {
+        if (l.board != 0) continue;
+        if (l.unit == qsim::Unit::Force) order += 'F';
+        if (l.unit == qsim::Unit::PairDirect) order += 'P';
+        if (l.unit == qsim::Unit::PairSerial) order += 'S';
+    }
+    EXPECT_EQ(order, "FPPS");
     EXPECT_EQ(events(qsim::Unit::PairDirect), (std::vector<uint32_t>{0x3002, 0x2000}));
     // Latch A: held, field 7; lane 0 out sets bit 0, lane 4 out bit 2;
     // then bits 0, 2 and 4 for every board.
