@@ -33,7 +33,7 @@ struct Machine::Port {
     uint8_t control = 0x04;  // power-up: init line high, nothing strobed
     uint8_t address = 0;     // board address latched by an address cycle
     uint8_t driven = 0xFF;   // what the board drives after a read cycle
-    bool turning = false;    // lines turned to input with the data strobe: the next read sees them still turning
+    bool turning = false;    // lines turned to input with the data strobe: read late once
     std::unique_ptr<ScopeBoard> scope;
     int pendingWrite = -1;   // oscilloscope: data lines taken when the data strobe was asserted
 };

@@ -107,10 +107,11 @@ TEST_F(PatternOutput, OnlyLane2SendsTheLane2And3InterleaveAndStillStrobesEveryPa
         // on), and kept; register 15 for the output pair: 0, over the bridge
         // then 0xFF for the bulk data.
         ASSERT_FALSE(reg6.empty());
-
         EXPECT_EQ(reg6.front() & 0x68, 0x68);
         EXPECT_EQ(Bus().board(0).reg[6] & 0x08, 0x08);
-        EXPECT_EQ(RegisterWrites(15), (link == Link::Usb ? std::vector<uint8_t>{0x00, 0xFF} : std::vector<uint8_t>{0x00}));
+        const std::vector<uint8_t> reg15 =
+            link == Link::Usb ? std::vector<uint8_t>{0x00, 0xFF} : std::vector<uint8_t>{0x00};
+        EXPECT_EQ(RegisterWrites(15), reg15);
         pod[2] = 1;
     }
 }
