@@ -33,6 +33,7 @@ struct Machine::Port {
     uint8_t control = 0x04;  // power-up: init line high, nothing strobed
     uint8_t address = 0;     // board address latched by an address cycle
     uint8_t driven = 0xFF;   // what the board drives after a read cycle
+    bool turning = false;    // lines turned to input with the data strobe: read late once
     std::unique_ptr<ScopeBoard> scope;
     int pendingWrite = -1;   // oscilloscope: data lines taken when the data strobe was asserted
 };
@@ -551,6 +552,12 @@ uint8_t Machine::PortIn(uint16_t port) {
             // Control bit 5 clear: the data lines are outputs and read back
             // the output latch; set: they read what the board drives.
             v = (p->control & 0x20) ? p->driven : p->data;
+            if ((p->control & 0x20) && p->turning) {
+                // Turned to input in the same write that asserted the data
+                // strobe: the first read still sees the port's own byte.
+                v = p->data;
+                p->turning = false;
+            }
             break;
         case 1:
             // The analyser boards leave the status lines to the port's default.
@@ -628,6 +635,8 @@ void Machine::ControlWrite(Port& p, uint8_t value) {
     const bool addressStrobe = !(old & 0x08) && (value & 0x08);
     const bool dataStrobe = !(old & 0x02) && (value & 0x02);
     const bool write = (value & 0x01) != 0;
+    if (!(value & 0x20)) p.turning = false;
+    if (!(old & 0x20) && (value & 0x20) && dataStrobe) p.turning = true;
     if (addressStrobe && dataStrobe) return;  // no cycle a board could follow
     if (addressStrobe && write) p.address = p.data;
     if (dataStrobe) {

@@ -55,6 +55,21 @@ protected:
         return out;
     }
     qsim::BoardState &Board(int b) { return m->BridgeBus().board(b); }
+    // Values written to register `reg` of board `board` after the start
+    // strobe (register 5 bit 1 of board 0 rising).
+    std::vector<uint8_t> AfterStrobe(int board, int reg) const {
+        std::vector<uint8_t> out;
+        uint8_t reg5 = 0;
+        for (const qsim::BusCycle &c : m->BoardCycles()) {
+            if (!c.write || c.target != qsim::Target::Register) continue;
+            if (c.board == 0 && c.reg == 5) {
+                if ((reg5 & 0x02) == 0 && (c.value & 0x02) != 0) out.clear();
+                reg5 = c.value;
+            }
+            if (c.board == board && c.reg == reg) out.push_back(c.value);
+        }
+        return out;
+    }
 
     StartArgs a;
 };
@@ -124,6 +139,56 @@ TEST_F(Capture, TheEndingFollowsTheTriggerAndTheOutputLanes) {
         EXPECT_EQ(Edges(), r.edges);
         EXPECT_EQ(Board(0).captureCounter, r.counter);
         EXPECT_EQ(boxes.count(), r.prompts);
+    }
+}
+
+// Boards of code 13 (one) or 14 (two) as detection leaves them: register 2
+// slot of board 0 0x08 after the trigger RAM load, latch A 0x3D on board 0
+// (bits 0, 2, 4 from the search, field 1) and 0x15 on board 1. Register 2
+// of each board after the start strobe, and latch A of each board at the
+// end (the clock programming writes board 0's only).
+TEST_F(Capture, EachEndingLeavesItsModeBits) {
+    struct Row {
+        const char *name;
+        int code;
+        bool word;
+        int outputLane;  // -1 none
+        uint8_t outputMode, clockMode, rate, variant;
+        std::vector<std::vector<uint8_t>> reg2;  // per board
+        std::vector<uint8_t> latchA;
+    };
+    const Row rows[] = {
+        // Mode bits with lane 0 out (bit 6), then bit 4; field 1.
+        {"continuous output", 13, true, 0, 2, 0, 5, 0, {{0x48, 0x58}}, {0x2C}},
+        // Bit 6 for the external clock on every board, again with the mode
+        // bits, then bit 4 on board 0; field 0.
+        {"no trigger condition, external clock", 14, false, -1, 1, 1, 5, 0, {{0x48, 0x48, 0x58}, {0x40, 0x40}},
+         {0x08, 0x08}},
+        // Bit 6 for the output lane; lane 2 out leaves it; latch A bit 2
+        // cleared.
+        {"output once on lane 2", 13, true, 2, 0, 0, 5, 0, {{0x48, 0x48, 0x58}}, {0x28}},
+        // Rate 0 clears bit 6 and sets latch A bit 4; the deep-memory pass
+        // clears bit 6 again and moves latch A to bit 3 on every board.
+        {"waiting, memory variant 3 at rate 0", 14, true, -1, 1, 0, 0, 3, {{0x08, 0x08}, {0x00, 0x00}}, {0x28, 0x08}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        qsys::MessageBoxRecorder boxes;
+        std::memset(shadow, 0, sizeof shadow);
+        a = StartArgs();
+        Detect(r.code);
+        a.sequence[0] = 1;
+        if (r.word) a.Word(0, 0, 0, "1XXXXXXX");
+        if (r.outputLane >= 0) a.podMode[r.outputLane] = 0;
+        a.outputMode = r.outputMode;
+        a.clockMode = r.clockMode;
+        a.rate = r.rate;
+        a.variant = r.variant;
+        Start();
+        for (std::size_t b = 0; b < r.latchA.size(); ++b) {
+            EXPECT_EQ(AfterStrobe(static_cast<int>(b), 2), r.reg2[b]) << "board " << b;
+            EXPECT_EQ(Board(static_cast<int>(b)).latchA, r.latchA[b]) << "board " << b;
+        }
     }
 }
 
@@ -264,6 +329,15 @@ TEST_F(Capture, PlaneEnablesFollowTheLaneModes) {
         EXPECT_EQ((s.reg[4] & 0x80) != 0, expected[b].second);
         EXPECT_EQ((s.reg[1] & 0x04) != 0, expected[b].third);
         EXPECT_EQ((s.reg[4] & 0x20) != 0, expected[b].third);
+    }
+    // Mode 2 clears like mode 1.
+    const uint8_t twos[10] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    SetPlaneEnables(regs, 2, 5, twos);
+    UsbFlushQueue();
+    for (int b = 0; b < 2; ++b) {
+        EXPECT_EQ(Board(b).reg[6] & 0x60, 0) << b;
+        EXPECT_EQ(Board(b).reg[4] & 0xE0, 0) << b;
+        EXPECT_EQ(Board(b).reg[1] & 0x04, 0) << b;
     }
 }
 

@@ -171,8 +171,14 @@ TEST_F(Clock, QualifierRamFromTheTerms) {
         SCOPED_TRACE(r.name);
         Boards(15);
         for (std::size_t t = 0; t < r.terms.size(); ++t) std::memcpy(terms + 9 * t, r.terms[t].data(), 8);
+        shadow[9 * 4] = 0x50;
         Run(13, 0, 15, 3, r.polarity);
         const qsim::BoardState &b = Board0();
+        // Latch B all lanes off during the load, then back as it was.
+        std::vector<uint32_t> latchB;
+        for (const qsim::Latched &l : m->Events(qsim::Unit::LatchB)) latchB.push_back(l.value);
+        EXPECT_EQ(latchB, (std::vector<uint32_t>{0xF8, 0x50}));
+        EXPECT_EQ(b.latchB, 0x50);
         for (int e = 0; e < 256; ++e) {
             bool meetsAny = false, failsAny = false;
             for (const std::string &t : r.terms) {
@@ -188,6 +194,16 @@ TEST_F(Clock, QualifierRamFromTheTerms) {
         }
         EXPECT_EQ(b.ClockSourceField(), 6);
     }
+}
+
+TEST_F(Clock, SkipReturnsAtOnceAndWritesNothing) {
+    Boards(15);
+    m->ClearLogs();
+    EXPECT_EQ(SetClock(1, 0, 0, table, shadow, 13, 15, 0, 0, terms, 1), 1);
+    EXPECT_EQ(usbQueueLen, 0u);
+    UsbFlushQueue();
+    EXPECT_TRUE(m->busLog.empty());
+    EXPECT_EQ(shadow[8 * 4], kFieldBefore << 5) << "the clock source stays";
 }
 
 }  // namespace

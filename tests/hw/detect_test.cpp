@@ -1,4 +1,5 @@
 // Board detection over simulated set-ups, and the small boundary services.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,26 @@ TEST_F(Detection, TheSearchLeavesTheBoardsAndTheLibraryReady) {
     // The last pair went directly to board 0: slot 10 with bit 4 cleared.
     EXPECT_FALSE(m->Events(qsim::Unit::PairDirect).empty());
     EXPECT_TRUE(m->Events(qsim::Unit::PairSerial).empty());
+}
+
+// The port whose echo probe passes gets control 0xC4 before its first EPP
+// cycle; the absent port 0x378 gets nothing.
+TEST_F(Detection, TheEppSearchSetsTheControlRegisterBeforeItsFirstCycle) {
+    Install(qsim::MachineSetup::Port(0x278, true, 14));
+    ASSERT_EQ(Find(1), 14);
+    std::vector<uint8_t> controls;
+    std::size_t firstEpp = m->portLog.size(), firstControl = m->portLog.size();
+    for (std::size_t i = 0; i < m->portLog.size(); ++i) {
+        const qsim::PortAccess& a = m->portLog[i];
+        EXPECT_NE(a.port, 0x37A);
+        if (a.port == 0x27A && a.out) {
+            controls.push_back(a.value);
+            firstControl = std::min(firstControl, i);
+        }
+        if (a.port == 0x27B || a.port == 0x27C) firstEpp = std::min(firstEpp, i);
+    }
+    EXPECT_EQ(controls, std::vector<uint8_t>{0xC4});
+    EXPECT_LT(firstControl, firstEpp);
 }
 
 TEST_F(Detection, BoardsWithoutDirectConfigurationTakeTheSerialPair) {

@@ -235,6 +235,7 @@ TEST_F(Road, TheEdgeOffsetIsTakenFromTheTriggerPosition) {
         {"matching during all 129 samples", true, 1, 0, 3, -10, 300, 0},
         {"polarity 0: a match arms, the first mismatch is the edge", true, 0, 0, 3, 0, 10, 10},
         {"no edge within the 129 samples", true, 1, 2, 1, 129, 300, 0},
+        {"the last sample searched is S + 128", true, 1, 2, 1, 128, 300, 128},
         {"no trigger level used: nothing to search", false, 1, 2, 1, 5, 300, 0},
     };
     for (const Case &c : cases) {
@@ -251,6 +252,60 @@ TEST_F(Road, TheEdgeOffsetIsTakenFromTheTriggerPosition) {
         ASSERT_EQ(ArmAndWait(false).back(), 3);
         ExpectOffsets(Download(), c.offset);
     }
+}
+
+// Continuous output on lanes 0, 2 and 4 of one board of code 13 at memory
+// depth 1, lanes 1 and 3 read. After detection and this arm the library
+// holds, for board 0: register 2 0x58, register 5 0x42, latch A 0x28 (field
+// 1, bit 3), the configuration pair 0x30, 0x00; holding the clock source
+// clears bit 4 of the first pair byte.
+TEST_F(Road, TheDownloadStopsTheOutputsAndShiftsThePairBack) {
+    ASSERT_EQ(Detect(LinkKind::UsbHigh, 13), 13);
+    Settings(13, 5, 1, 8192);
+    a.podMode[0] = a.podMode[2] = a.podMode[4] = 0;
+    a.outputMode = 2;
+    Plant(8192);
+    ASSERT_EQ(ArmAndWait(false).back(), 3);
+    m->logBusCycles = true;
+    m->ClearLogs();
+    Download();
+    quintar::hw::UsbFlushQueue();  // what the download left queued
+    const auto writes = [&](int reg) {
+        std::vector<uint8_t> out;
+        for (const qsim::BusCycle &c : m->BoardCycles()) {
+            if (c.write && c.board == 0 && c.reg == reg) out.push_back(c.value);
+        }
+        return out;
+    };
+    const auto events = [&](qsim::Unit unit) {
+        std::vector<uint32_t> out;
+        for (const qsim::Latched &l : m->Events(unit)) {
+            if (l.board == 0) out.push_back(l.value);
+        }
+        return out;
+    };
+    // Continuous output: register 3 forced, then the pair with bit 1 of its
+    // second byte, before the pair the download always writes; the serial
+    // pair last.
+    std::string order;
+    for (const qsim::Latched &l : m->latched) {
+        if (l.board != 0) continue;
+        if (l.unit == qsim::Unit::Force) order += 'F';
+        if (l.unit == qsim::Unit::PairDirect) order += 'P';
+        if (l.unit == qsim::Unit::PairSerial) order += 'S';
+    }
+    EXPECT_EQ(order, "FPPS");
+    EXPECT_EQ(events(qsim::Unit::PairDirect), (std::vector<uint32_t>{0x3002, 0x2000}));
+    // Latch A: held, field 7; lane 0 out sets bit 0, lane 4 out bit 2;
+    // then bits 0, 2 and 4 for every board.
+    EXPECT_EQ(events(qsim::Unit::LatchA), (std::vector<uint32_t>{0xE8, 0xE8, 0xE9, 0xED, 0xFD}));
+    // Lane 2 out clears bit 6 of registers 2 and 5; then register 5 with
+    // the two reads (group 0 bank 1, group 1 bank 1) and the strobe between
+    // the pair bytes.
+    EXPECT_EQ(writes(2), (std::vector<uint8_t>{0x18, 0x18}));
+    EXPECT_EQ(writes(5), (std::vector<uint8_t>{0x02, 0x02, 0x12, 0x16, 0x02, 0x82, 0x02}));
+    // The pair goes back into the board's shift path at the end.
+    EXPECT_EQ(events(qsim::Unit::PairSerial), std::vector<uint32_t>{0x2000});
 }
 
 TEST_F(Road, AnAbortedDownloadTouchesNothing) {

@@ -37,6 +37,7 @@ protected:
         uint8_t state[2048] = {};
         uint8_t found = 0;
         ASSERT_EQ(FindBoard1(&port, table, shadow, 0, &found, 0, 1, state), code);
+        UsbFlushQueue();  // the search's last writes are not part of the load
         m->ClearLogs();
     }
     void Load(uint8_t model) {
@@ -102,6 +103,15 @@ TEST_F(PatternOutput, OnlyLane2SendsTheLane2And3InterleaveAndStillStrobesEveryPa
         EXPECT_NE(std::find_if(reg6.begin(), reg6.end(), [](uint8_t v) { return (v & 0x60) == 0x20; }), reg6.end());
         EXPECT_NE(std::find_if(reg6.begin(), reg6.end(), [](uint8_t v) { return (v & 0x60) == 0x40; }), reg6.end());
         EXPECT_EQ(RegisterWrites(1).back() & 0x04, 0x04);
+        // Register 6 bit 3 set before the lanes are taken (the enables still
+        // on), and kept; register 15 for the output pair: 0, over the bridge
+        // then 0xFF for the bulk data.
+        ASSERT_FALSE(reg6.empty());
+        EXPECT_EQ(reg6.front() & 0x68, 0x68);
+        EXPECT_EQ(Bus().board(0).reg[6] & 0x08, 0x08);
+        const std::vector<uint8_t> reg15 =
+            link == Link::Usb ? std::vector<uint8_t>{0x00, 0xFF} : std::vector<uint8_t>{0x00};
+        EXPECT_EQ(RegisterWrites(15), reg15);
         pod[2] = 1;
     }
 }

@@ -65,6 +65,12 @@ TEST_F(LptTransport, SppReadTakesTheSecondByte) {
     Install(qsim::MachineSetup::Port(0x378, false, 13));
     m->PortBus(0x378)->board(0).reg[3] = 0x6B;
     EXPECT_EQ(SppReadReg(0x378, 3), 0x6B);
+    // Two reads of the data lines: the first still sees the address byte.
+    std::vector<uint8_t> reads;
+    for (const qsim::PortAccess& a : m->portLog) {
+        if (!a.out && a.port == 0x378) reads.push_back(a.value);
+    }
+    EXPECT_EQ(reads, (std::vector<uint8_t>{0x23, 0x6B}));
     ASSERT_EQ(m->busLog.size(), 1u);
     EXPECT_FALSE(m->busLog[0].write);
     EXPECT_EQ(m->portLog.back().port, 0x37A);
@@ -230,19 +236,27 @@ TEST_F(SetupIOTest, WideEppModesAndOtherModes) {
     EXPECT_EQ(modeResult, 0x33);
     EXPECT_EQ(InstalledRoutines(), Routines::Epp32);
 
-    // Board 1, register 2: 2 + 16; 16-bit words.
-    m->ClearLogs();
-    m->PortBus(0x378)->board(0).reg0Idle = 0;
-    uint8_t dest[8] = {};
-    EppBlockRead16(0x378, 0x402, 5, dest);
-    std::size_t dataReads = 0;
-    for (const qsim::PortAccess& a : m->portLog) {
-        if (a.port == 0x37B) {
-            EXPECT_EQ(a.value, 0x12);
-        }
-        if (a.port == 0x37C && !a.out) ++dataReads;
+    // Board 1, register 2 is 2 + 16 on the wide reads; whole words only,
+    // between the two control sequences.
+    struct Row {
+        void (*read)(uint16_t, uint16_t, int32_t, uint8_t*);
+        int32_t count;
+        std::size_t bytes;
+    };
+    const Row rows[] = {{EppBlockRead16, 5, 4}, {EppBlockRead16, 8, 8}, {EppBlockRead32, 7, 4},
+                        {EppBlockRead32, 8, 8}, {EppBlockRead32, 3, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.read == EppBlockRead16 ? "16" : "32") << "-bit, count " << r.count);
+        m->ClearLogs();
+        uint8_t dest[8] = {};
+        r.read(0x378, 0x402, r.count, dest);
+        std::vector<std::pair<uint16_t, int>> want = {{0x37A, 0x04}, {0x37A, 0x0F}, {0x37A, 0x00}, {0x37B, 0x12}};
+        for (std::size_t i = 0; i < r.bytes; ++i) want.emplace_back(0x37C, -1);
+        want.insert(want.end(), {{0x37A, 0x00}, {0x37A, 0x0B}, {0x37A, 0x00}});
+        std::vector<std::pair<uint16_t, int>> got;
+        for (const qsim::PortAccess& a : m->portLog) got.emplace_back(a.port, a.out ? a.value : -1);
+        EXPECT_EQ(got, want);
     }
-    EXPECT_EQ(dataReads, 4u);
 }
 
 TEST_F(SetupIOTest, Mode9TakesTheBridgeWhenItsBoardAnswers) {
@@ -260,6 +274,26 @@ TEST_F(SetupIOTest, Mode9TakesTheBridgeWhenItsBoardAnswers) {
     EXPECT_EQ(InstalledRoutines(), Routines::None);
     EXPECT_TRUE(UsbDeviceOpen());
     EXPECT_EQ(ioMode, 9);
+}
+
+TEST_F(SetupIOTest, Mode1ClosesABridgeWhoseBoardTestFails) {
+    qsim::MachineSetup s = qsim::MachineSetup::Usb(15);
+    s.devices = {{1, 0, 0x05E3, 0x0185, 0}};
+    s.bridges[0].faults.brokenLoopback = true;
+    s.ports.push_back(qsim::PortSetup{0x378, false, qsim::BoardsSetup::ForCode(13), std::nullopt});
+    Install(s);
+    SetupIO(0, 1, &modeResult, &portResult, ports);
+    std::size_t opens = 0, closes = 0;
+    for (const qsim::UsbEvent& e : m->usbLog) {
+        opens += e.kind == qsim::UsbEvent::Open ? 1 : 0;
+        closes += e.kind == qsim::UsbEvent::Close ? 1 : 0;
+    }
+    EXPECT_EQ(opens, 1u);
+    EXPECT_EQ(closes, 1u);
+    EXPECT_EQ(m->OpenDevices(), 0u);
+    EXPECT_FALSE(UsbDeviceOpen());
+    EXPECT_EQ(ioMode, 1);
+    EXPECT_EQ(InstalledRoutines(), Routines::Spp);
 }
 
 TEST_F(SetupIOTest, Mode1PrefersABridgeFromTheSecondIdentityOn) {

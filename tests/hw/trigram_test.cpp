@@ -95,6 +95,19 @@ TEST_F(TriggerRam, UsedLevelsLoadFromAddress15Down) {
     for (int address = 0; address < 13; ++address) {
         EXPECT_EQ(m->BridgeBus().board(0).triggerRamWrites[static_cast<std::size_t>(address)], 0u);
     }
+    // Register 0 of each board: 0 before each table, then every entry
+    // address along with register 14.
+    std::vector<uint8_t> level = {0};
+    for (int e = 0; e < 256; ++e) level.push_back(static_cast<uint8_t>(e));
+    std::vector<uint8_t> want;
+    for (int i = 0; i < 3; ++i) want.insert(want.end(), level.begin(), level.end());
+    for (int b = 0; b < 4; ++b) {
+        std::vector<uint8_t> reg0;
+        for (const qsim::BusCycle &c : m->BoardCycles()) {
+            if (c.write && c.board == b && c.reg == 0) reg0.push_back(c.value);
+        }
+        EXPECT_EQ(reg0, want) << "board " << b;
+    }
 }
 
 TEST_F(TriggerRam, Register7EndsAsTheInvertedCountAndRegister3TakesTheQualifier) {

@@ -58,13 +58,19 @@ TEST_F(SimPorts, SppCyclesAreDecodedFromControlEdges) {
         qsys::PortOut(control, 0xC5);
         EXPECT_EQ(m->PortBus(0x3BC)->board(1).reg[5], 0x77);
 
+        qsys::PortOut(data, 0x12);
         qsys::PortOut(control, 0xE6);    // read cycle at the same address
+        qsys::PortOut(control, 0xE6);
+        EXPECT_EQ(qsys::PortIn(data), 0x12) << "the lines are still turning";
+        EXPECT_EQ(qsys::PortIn(data), 0x77);
         EXPECT_EQ(qsys::PortIn(data), 0x77);
         qsys::PortOut(control, 0xE4);
+        qsys::PortOut(control, 0xE6);    // turned before the strobe: no turning
+        EXPECT_EQ(qsys::PortIn(data), 0x77);
         qsys::PortOut(control, 0xC5);
-        EXPECT_EQ(qsys::PortIn(data), 0x77) << "bit 5 clear: the output latch";
+        EXPECT_EQ(qsys::PortIn(data), 0x12) << "bit 5 clear: the output latch";
 
-        ASSERT_EQ(m->busLog.size(), 2u);
+        ASSERT_EQ(m->busLog.size(), 3u);
         const BusCycle& w = m->busLog[0];
         EXPECT_EQ(w.link, Link::Spp);
         EXPECT_EQ(w.port, 0x3BC);
