@@ -254,22 +254,23 @@ TEST_P(ViewWindow, PictureFollowsTheWindowWidthUnlessTooNarrow)
 
 // ---------------------------------------------------------------- the designs' differences
 
-TEST_P(ViewWindow, RowNameEditsAreStoredForTheRowTheBoxShows)
+// Both designs keep a typed row name: it is stored for the row the box
+// shows and moves with that row when the rows scroll.
+TEST_P(ViewWindow, RowNameEditsAreStoredForTheRowTheBoxShowsAndScrollWithIt)
 {
-    struct Expect {
-        bool topLevel, stored;
-    };
-    const Expect table[] = {{false, true}, {true, false}};
     TrackHidden[0][3] = 1;
     Show();
+    form1 &w = View();
     const std::string row3 = TrackName[0][3], row4 = TrackName[0][4];
-    ASSERT_EQ(View().Text1[3].Text(), row4);
-    View().Text1[3].simulateTyping("x");
-    for (const Expect &e : table)
-        if (e.topLevel == TopLevel()) {
-            EXPECT_EQ(TrackName[0][4], e.stored ? row4 + "x" : row4);
-        }
+    ASSERT_EQ(w.Text1[3].Text(), row4);
+    w.Text1[3].simulateTyping("x");
+    EXPECT_EQ(TrackName[0][4], row4 + "x");
     EXPECT_EQ(TrackName[0][3], row3);
+
+    w.VScroll1->setValue(1);   // rows 1, 2, 4, ...: row 4 in the third box
+    EXPECT_EQ(w.Text1[2].Text(), row4 + "x");
+    w.VScroll1->setValue(0);
+    EXPECT_EQ(w.Text1[3].Text(), row4 + "x");
 }
 
 TEST_P(ViewWindow, ScreenFollowsTheThumbOnlyInTheChildWindow)
