@@ -128,6 +128,9 @@ private:
     void CursorBarChange(int k);
     void CursorIntoWindow(tk::ScrollBar &bar, double pixels, bool allowed);
     void WindowToAnchor(uint8_t anchor);
+    // The anchor list Combo1 shows ZoomAnchor of CurView (no selection for
+    // anchor 4), without its handler acting.
+    void ShowAnchorInForce();
     void RowBarsChanged(bool spanChanged);
     void StateListingTo(int k);
     // The right button, pressed anywhere: the Parameters window is shown.

@@ -339,4 +339,35 @@ TEST_P(ViewWindow, ScreenLabelKeepsAnchorFourOnlyInTheTopLevelWindow)
     EXPECT_EQ(ScrollGuard, 0);
 }
 
+// The anchor list shows the anchor in force after a position label or the
+// "Screen" label; anchor 4 has no entry (no selection).
+TEST_P(ViewWindow, AnchorListShowsTheAnchorInForceAfterALabel)
+{
+    Show();
+    form1 &w = View();
+    struct Case {
+        tk::Label *label;
+        uint8_t anchor;
+        int entry;
+    };
+    const Case cases[] = {
+        {w.Label6.get(), 0, 0},
+        {w.Label7.get(), 1, 1},
+        {w.Label8.get(), 2, 2},
+        {w.Label11.get(), TopLevel() ? uint8_t{4} : uint8_t{3}, TopLevel() ? -1 : 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label->Caption());
+        ZoomAnchor[0] = 3;   // "Screen zoom"
+        BusyFill = 33;
+        w.Combo1->setListIndex(3);
+        BusyFill = 0;
+        c.label->simulateClick();
+        EXPECT_EQ(ZoomAnchor[0], c.anchor);
+        EXPECT_EQ(w.Combo1->ListIndex(), c.entry);
+        EXPECT_EQ(BusyFill, 0);
+        EXPECT_EQ(ScrollGuard, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Designs, ViewWindow, ::testing::Bool(), viewtest::WindowKindName);
