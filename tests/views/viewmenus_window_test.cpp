@@ -4,6 +4,7 @@
 // refresh, toolbar and status bar, and the window arrangements.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolBar>
@@ -254,6 +255,32 @@ TEST_P(ViewMenus, SwitchingAViewOffTilesTheRest)
     EXPECT_EQ(View(0).Width(), Main().AreaWidth());
     EXPECT_EQ(View(2).Top(), View(0).Height());
     EXPECT_EQ(View(0).Height() + View(2).Height(), Main().AreaHeight());
+}
+
+// Under "by &point" a view switched on is drawn from the data set its item
+// names, at once: its picture is the one a later redraw gives (compared on
+// its left part, which the tiling after the switch leaves as it is).
+TEST_P(ViewMenus, ViewSwitchedOnByPointIsDrawnFromItsOwnDataSet)
+{
+    Build(TopLevel(), 4);
+    Show({0});
+    ClearOnDraw = 1;
+    uint8_t *set4 = CaptureData.DataSet(4);
+    for (std::size_t i = 0; i < kDataSetBytes; i += 3)
+        set4[i] = 0xFF;   // data set 0 stays all zero
+    Main().data2timing->simulateClick();
+
+    Main().munTiming[4].simulateClick();
+    ASSERT_EQ(Main().munTiming[4].Caption(), "Timing 5 <--data 5");
+    ASSERT_EQ(ViewBuffer[4], 4);
+    const QRect part(0, 0, 400, 600);
+    const QImage shown = View(4).Picture1->image().copy(part);
+
+    RedrawAllTimingViews();
+    EXPECT_TRUE(shown == View(4).Picture1->image().copy(part)) << "drawn from another data set at first";
+    ViewBuffer[4] = 0;
+    RedrawAllTimingViews();
+    ASSERT_FALSE(shown == View(4).Picture1->image().copy(part)) << "the two data sets draw alike";
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ViewMenus, ::testing::Bool(), viewtest::WindowKindName);
