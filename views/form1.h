@@ -140,8 +140,12 @@ private:
     // Paints cursor k's line (0 A, 1 B, 2 T) over in the picture background.
     void EraseCursorLine(int k);
     void WireHandlers();
+    // Redraws this view once the pending window events have run (the picture
+    // took a new size); several requests before then give one redraw.
+    void RedrawWhenSettled();
 
     ViewWindowKind kind_;
+    bool redrawPosted_ = false;
 };
 
 // The top-level twin of the several-monitor layout.

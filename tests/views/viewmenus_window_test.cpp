@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolBar>
+#include <functional>
 #include <vector>
 
 #include "core/numtext.h"
@@ -281,6 +282,55 @@ TEST_P(ViewMenus, ViewSwitchedOnByPointIsDrawnFromItsOwnDataSet)
     ViewBuffer[4] = 0;
     RedrawAllTimingViews();
     ASSERT_FALSE(shown == View(4).Picture1->image().copy(part)) << "the two data sets draw alike";
+}
+
+// A view whose picture changes size is drawn again at its new size once the
+// layout has settled: after every arrangement, a view switched on (which
+// tiles the views) and a window made wider, each picture is what a fresh
+// redraw gives, out to its right edge.
+TEST_P(ViewMenus, PicturesAreDrawnAgainAtTheirNewSize)
+{
+    Build(TopLevel(), 2);
+    Show({0, 1});
+    ClearOnDraw = 1;
+    ViewPos[0][1] = ViewPos[1][1] = 900;   // cursor B beyond the first width
+    struct Action {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"tile horizontally", [this] { Main().windowTileHorizontal->simulateClick(); }},
+        {"cascade", [this] { Main().windowCascade->simulateClick(); }},
+        {"tile vertically", [this] { Main().windowTileVertical->simulateClick(); }},
+        {"view 3 switched on", [this] { Main().munTiming[2].simulateClick(); }},
+        {"view 1 widened", [this] { View(0).setWidth(View(0).Width() + 6000); }},
+    };
+    for (const Action &a : actions) {
+        SCOPED_TRACE(a.name);
+        tk::DoEvents();
+        RedrawAllTimingViews();
+        std::vector<int> before;
+        for (int v = 0; v <= 2; ++v)
+            before.push_back(View(v).Picture1->image().width());
+        a.run();
+        for (int i = 0; i < 5; ++i)
+            tk::DoEvents();
+        std::vector<QImage> shown;
+        bool resized = false;
+        for (int v = 0; v <= 2; ++v) {
+            shown.push_back(View(v).Picture1->image().copy());
+            resized = resized || (TimingChecked(v) && shown.back().width() != before[v]);
+        }
+        if (!resized)
+            continue;   // the top-level views are not the main window's to arrange
+        RedrawAllTimingViews();
+        for (int v = 0; v <= 2; ++v)
+            if (TimingChecked(v)) {
+                EXPECT_EQ(shown[v].width(), View(v).Picture1->Width()) << v;
+                EXPECT_TRUE(shown[v] == View(v).Picture1->image()) << "view " << v << " drawn at an old size";
+            }
+    }
+    EXPECT_TRUE(TimingChecked(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ViewMenus, ::testing::Bool(), viewtest::WindowKindName);
