@@ -61,7 +61,7 @@ void ApplyRateOfTheModel(Velmar &main)
     BusyFill = 0;
     ReArm = 1;
     if (main.VScroll5->Value() != position)
-        main.VScroll5->setValue(position);   // its handler applies the rate
+        main.VScroll5->setValue(position); // its handler applies the rate
     else
         ApplySampleRate();
 }

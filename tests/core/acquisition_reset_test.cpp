@@ -16,23 +16,23 @@
 #include <functional>
 #include <string>
 
+#include "app/acquisition_services.h"
 #include "app/velmar.h"
 #include "core/acquisition.h"
 #include "core/capture.h"
 #include "core/forms.h"
 #include "core/mdi_sdi.h"
+#include "core/mdi_sdi_form.h"
+#include "core/memdepth.h"
+#include "core/rate.h"
 #include "core/reset.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "dialogs/form2.h"
 #include "platform/msgbox_recorder.h"
 #include "platform/sysinfo.h"
 #include "toolkit/base.h"
 #include "views/viewstate.h"
-#include "core/mdi_sdi_form.h"
-#include "app/acquisition_services.h"
-#include "core/memdepth.h"
-#include "core/rate.h"
-#include "dialogs/form2.h"
 
 #include <vector>
 
@@ -109,7 +109,6 @@ TEST_F(ResetCommand, ResetDuringTheTriggerWaitEndsTheLoopAndRebuildsTheData)
     EXPECT_EQ(StopRequest, 1);   // until the next "go"
 }
 
-
 // "&Reset" into another model family: the rate and the memory depth are
 // applied again within the new model's lists. The rate keeps its code
 // where the new list offers it, else takes the next slower entry; the memory
@@ -117,8 +116,8 @@ TEST_F(ResetCommand, ResetDuringTheTriggerWaitEndsTheLoopAndRebuildsTheData)
 // Parameters window's lists and what the next "go" uses agree.
 struct FamilyCase {
     const char *name;
-    int startBox, resetBox;   // Check1 index: 0 QM-A, 1 QM-B, 2 QM-F, 3 QM-G, 4 QM-H
-    int ratePos, memoryPos;   // chosen on the panel before the reset
+    int startBox, resetBox; // Check1 index: 0 QM-A, 1 QM-B, 2 QM-F, 3 QM-G, 4 QM-H
+    int ratePos, memoryPos; // chosen on the panel before the reset
     uint8_t model, rateList, rateCode;
     int ratePosAfter;
     const char *rateText;
@@ -146,7 +145,7 @@ TEST_P(ResetIntoAnotherFamily, RateAndMemoryLieInTheNewModelsLists)
 {
     const FamilyCase &c = GetParam();
     Form2 &params = DefaultForm<Form2>();
-    main->Parameter_window->simulateClick();   // shown, so its lists follow the panel
+    main->Parameter_window->simulateClick(); // shown, so its lists follow the panel
     main->VScroll5->setValue(c.ratePos);
     main->VScroll4->setValue(c.memoryPos);
     ASSERT_EQ(main->VScroll4->Value(), c.memoryPos);

@@ -252,7 +252,7 @@ TEST_F(ChannelDialog, RowNamesAndTracesStayTogetherAfterAPendingDisplayChange)
         const QImage traces0 = traces();
 
         f.VScroll4->setValue(1);
-        f.Combo9->simulatePick(1);   // track 1 hidden: nothing on screen yet
+        f.Combo9->simulatePick(1); // track 1 hidden: nothing on screen yet
         ASSERT_EQ(names(), names0);
         a.run(f);
         const auto names1 = names();
@@ -262,9 +262,10 @@ TEST_F(ChannelDialog, RowNamesAndTracesStayTogetherAfterAPendingDisplayChange)
         const auto names2 = names();
         ASSERT_NE(names2, names0);
         ASSERT_FALSE(traces() == traces0);
-        EXPECT_TRUE((names1 == names0 && traces1 == traces0) || (names1 == names2 && traces1 == traces()))
-            << "names as " << (names1 == names0 ? "before" : names1 == names2 ? "after" : "neither") << ", traces as "
-            << (traces1 == traces0 ? "before" : traces1 == traces() ? "after" : "neither");
+        const bool before = names1 == names0 && traces1 == traces0;
+        const bool after = names1 == names2 && traces1 == traces();
+        EXPECT_TRUE(before || after) << "names as after: " << (names1 == names2)
+                                     << ", traces as after: " << (traces1 == traces());
     }
 }
 

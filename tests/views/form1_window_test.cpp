@@ -267,7 +267,7 @@ TEST_P(ViewWindow, RowNameEditsAreStoredForTheRowTheBoxShowsAndScrollWithIt)
     EXPECT_EQ(TrackName[0][4], row4 + "x");
     EXPECT_EQ(TrackName[0][3], row3);
 
-    w.VScroll1->setValue(1);   // rows 1, 2, 4, ...: row 4 in the third box
+    w.VScroll1->setValue(1); // rows 1, 2, 4, ...: row 4 in the third box
     EXPECT_EQ(w.Text1[2].Text(), row4 + "x");
     w.VScroll1->setValue(0);
     EXPECT_EQ(w.Text1[3].Text(), row4 + "x");
@@ -358,7 +358,7 @@ TEST_P(ViewWindow, AnchorListShowsTheAnchorInForceAfterALabel)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label->Caption());
-        ZoomAnchor[0] = 3;   // "Screen zoom"
+        ZoomAnchor[0] = 3; // "Screen zoom"
         BusyFill = 33;
         w.Combo1->setListIndex(3);
         BusyFill = 0;

@@ -268,7 +268,7 @@ TEST_P(ViewMenus, ViewSwitchedOnByPointIsDrawnFromItsOwnDataSet)
     ClearOnDraw = 1;
     uint8_t *set4 = CaptureData.DataSet(4);
     for (std::size_t i = 0; i < kDataSetBytes; i += 3)
-        set4[i] = 0xFF;   // data set 0 stays all zero
+        set4[i] = 0xFF; // data set 0 stays all zero
     Main().data2timing->simulateClick();
 
     Main().munTiming[4].simulateClick();
@@ -293,7 +293,7 @@ TEST_P(ViewMenus, PicturesAreDrawnAgainAtTheirNewSize)
     Build(TopLevel(), 2);
     Show({0, 1});
     ClearOnDraw = 1;
-    ViewPos[0][1] = ViewPos[1][1] = 900;   // cursor B beyond the first width
+    ViewPos[0][1] = ViewPos[1][1] = 900; // cursor B beyond the first width
     struct Action {
         const char *name;
         std::function<void()> run;
@@ -322,7 +322,7 @@ TEST_P(ViewMenus, PicturesAreDrawnAgainAtTheirNewSize)
             resized = resized || (TimingChecked(v) && shown.back().width() != before[v]);
         }
         if (!resized)
-            continue;   // the top-level views are not the main window's to arrange
+            continue; // the top-level views are not the main window's to arrange
         RedrawAllTimingViews();
         for (int v = 0; v <= 2; ++v)
             if (TimingChecked(v)) {
