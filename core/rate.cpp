@@ -83,6 +83,17 @@ bool SelectSampleRate(int32_t position)
     return true;
 }
 
+int32_t RatePositionFor(uint8_t list, uint8_t code)
+{
+    const RateEntry *entries = list == 1 ? kRateList1 : kRateList0;
+    const int32_t count = list == 1 ? kRateList1Count : kRateList0Count;
+    // The entries go from the fastest rate (lowest code) to the slowest.
+    for (int32_t i = 0; i < count; ++i)
+        if (entries[i].code >= code)
+            return i;
+    return count - 1;
+}
+
 const char *SetSamplePeriod()
 {
     const char *text = nullptr;

@@ -34,6 +34,11 @@ bool RateTableRow(int code, const char **panelText, double *period);
 // entry), and RateCode from it. True when RateCode changed; the channel
 // availability then follows (ApplySampleRate, core/mirrors.h).
 bool SelectSampleRate(int32_t position);
+// The position in rate list `list` (0 or 1) of the entry with rate code
+// `code`, or of the next slower entry when the list does not offer it (the
+// last entry beyond the list's slowest). A model of another family keeps its
+// rate this way.
+int32_t RatePositionFor(uint8_t list, uint8_t code);
 // SamplePeriod and SamplePeriodPs from RateCode; the panel text of the rate,
 // or nullptr (nothing changed) for a code without a row.
 const char *SetSamplePeriod();

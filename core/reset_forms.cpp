@@ -12,6 +12,7 @@
 #include "core/forms.h"
 #include "core/mdi_sdi_form.h"
 #include "core/mirrors.h"
+#include "core/rate.h"
 #include "core/reset.h"
 #include "core/state.h"
 #include "dialogs/form2.h"
@@ -49,9 +50,25 @@ void AskDemoModel()
     UnloadForm<MDI_SDI>();
 }
 
+// The layout may have given the model another rate list: the rate keeps its
+// code where the list has it (else the next slower entry), and the rate, the
+// memory list and the depth are applied again within the model's lists.
+void ApplyRateOfTheModel(Velmar &main)
+{
+    const int32_t position = RatePositionFor(RateList, RateCode);
+    BusyFill = 33;
+    DefaultForm<Form2>().Combo1[RateList].setListIndex(position);
+    BusyFill = 0;
+    ReArm = 1;
+    if (main.VScroll5->Value() != position)
+        main.VScroll5->setValue(position); // its handler applies the rate
+    else
+        ApplySampleRate();
+}
+
 } // namespace
 
-void ResetCommand(Velmar &)
+void ResetCommand(Velmar &main)
 {
     StopRequest = 1;
     StateBlock[1009] = 1;
@@ -72,6 +89,7 @@ void ResetCommand(Velmar &)
         TimingViews[i]->VScroll2->setMax(47);
     }
     LayoutParameterWindow();
+    ApplyRateOfTheModel(main);
     int32_t view = CurView;
     ShowTimingViews(view);
     ResetPattern();

@@ -208,7 +208,15 @@ void channel::Text4_Change()
     if (BusyFill == 33)
         return;
     TrackName[View()][VScroll4->Value()] = Text4->Text();
+    RowsChanged();
+}
+
+void channel::RowsChanged()
+{
+    // A display or height change stored meanwhile shows now, in the names
+    // and the traces alike.
     ArrangeChannelRows();
+    RedrawAllTimingViews();
 }
 
 void channel::Combo3_Change(int)
@@ -229,37 +237,42 @@ void channel::Combo6_Change()
 
 void channel::Combo6_Click() { Combo6_Change(); }
 
-void channel::Combo7_Change()
+bool channel::StoreTrackSource()
 {
     const int s = Combo7->ListIndex();
     if (s < 0)
-        return;
+        return false;
     const int v = View();
     const int t = VScroll4->Value();
     TrackSource[v][t] = static_cast<uint8_t>(s);
-    if (s < kGroups) {
+    if (s < kGroups)
         TrackName[v][t] = GroupName[s];
-        ArrangeChannelRows();
-    }
     Text4->setVisible(false);
     if (s >= kGroups) {
         Text4->setVisible(true);
         TrackName[v][t] = Text4->Text();
-        ArrangeChannelRows();
     }
+    return true;
+}
+
+void channel::Combo7_Change()
+{
+    if (StoreTrackSource())
+        RowsChanged();
 }
 
 void channel::Combo7_Click()
 {
-    Combo7_Change();
-    const int s = Combo7->ListIndex();
-    if (loadingTrack_ || s < kGroups)
+    if (!StoreTrackSource())
         return;
-    const int n = s - kGroups;
-    Text4->setText(ChannelName[n]);
-    Text4->setVisible(true);
-    TrackName[View()][VScroll4->Value()] = ChannelName[n];
-    ArrangeChannelRows();
+    const int s = Combo7->ListIndex();
+    if (!loadingTrack_ && s >= kGroups) {
+        const int n = s - kGroups;
+        Text4->setText(ChannelName[n]);
+        Text4->setVisible(true);
+        TrackName[View()][VScroll4->Value()] = ChannelName[n];
+    }
+    RowsChanged();
 }
 
 void channel::Combo8_Change()

@@ -70,6 +70,12 @@ public:
     void FillSourceList();
 
 private:
+    // The source steps of Combo7_Change without the re-arranging; false when
+    // the list has no selection.
+    bool StoreTrackSource();
+    // The rows of the shown views arranged again and redrawn, so that the
+    // names and the traces show the same rows.
+    void RowsChanged();
     // True while ShowTrack sets the track's lists: the source handler then
     // keeps the track's own name. (BusyFill cannot say so: the re-arranging
     // of the rows that the source handler runs sets it back to 0.)

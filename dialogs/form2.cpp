@@ -197,9 +197,9 @@ void Form2::Combo1_Click(int index)
 void Form2::Combo2_Click()
 {
     const int entry = Combo2->ListIndex();
-    // No entry, or "User define" again while a user-defined mode is in use
-    // (also what showing ClockSource 5 or 6 selects): nothing to do.
-    if (ClockSourcePickIgnored(entry, ClockSource))
+    // No entry, or "User define" written by the window's refill (which
+    // shows ClockSource 3, 5 or 6 so): nothing to do.
+    if (ClockSourcePickIgnored(entry, ClockSourceShowing))
         return;
     ReArm = 1;
     ClockSource = static_cast<uint8_t>(entry);

@@ -116,11 +116,13 @@ int ClockSourceListEntry(uint8_t source)
     return -1;
 }
 
-bool ClockSourcePickIgnored(int entry, uint8_t source)
+bool ClockSourceShowing = false;
+
+bool ClockSourcePickIgnored(int entry, bool refill)
 {
     if (entry < 0 || entry > 3)
         return true;
-    return entry == 3 && (source == 3 || source == 5 || source == 6);
+    return entry == 3 && refill;
 }
 
 int32_t SourceChoiceFromMarks(bool internal, bool rising, bool falling)

@@ -102,9 +102,15 @@ int32_t TriggerDelayLabelValue(int32_t barMax, int32_t delay);
 // ClockSource shows: 0 to 3 themselves, 5 and 6 (the other user-defined
 // modes) entry 3; -1 (leave the list) for any other value.
 int ClockSourceListEntry(uint8_t source);
+// True while the window writes ClockSourceListEntry into that list itself
+// (ShowClockSource): the list's handler then tells the refill from a user's
+// choice.
+extern bool ClockSourceShowing;
 // A choice in that list that changes nothing: no entry, or "User define"
-// while a user-defined mode (3, 5 or 6) is in use.
-bool ClockSourcePickIgnored(int entry, uint8_t source);
+// written by the window's own refill (it shows a user-defined mode, 3, 5 or
+// 6, which must keep its mode with the dialog closed). A user's "User
+// define" always counts, whatever the list showed before.
+bool ClockSourcePickIgnored(int entry, bool refill);
 
 // The Source menu item that carries the check mark: 0 "&Internal",
 // 1 "&Rising", 2 "&Falling", 3 "User define". The menu mirrors it

@@ -63,11 +63,14 @@ void ApplyViewPositions(int v, form1 &w)
 
 void ShowClockSource()
 {
-    // The list's handler passes over "User define" while a user-defined mode
-    // is in use, so ClockSource keeps its mode and the dialog stays closed.
+    // The list's handler passes over the "User define" written here, so
+    // ClockSource keeps its mode and the dialog stays closed.
     const int entry = ClockSourceListEntry(ClockSource);
-    if (entry >= 0)
-        DefaultForm<Form2>().Combo2->setListIndex(entry);
+    if (entry < 0)
+        return;
+    ClockSourceShowing = true;
+    DefaultForm<Form2>().Combo2->setListIndex(entry);
+    ClockSourceShowing = false;
 }
 
 void ApplySettingsToViews()

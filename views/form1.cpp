@@ -1,8 +1,13 @@
 #include "views/form1.h"
 
+#include <QTimer>
+#include <QWidget>
+
 #include "app/velmar.h"
 #include "core/forms.h"
 #include "core/numtext.h"
+#include "core/state.h"
+#include "views/drawdriver.h"
 #include "views/viewstate.h"
 
 namespace quintar {
@@ -176,8 +181,33 @@ void form1::Form_Resize()
         return;
     }
     const int w = static_cast<int>(ScaleWidth()) - Picture1->Left();
-    if (w > 0)
+    if (w > 0 && w != Picture1->Width()) {
         Picture1->setWidth(w);
+        RedrawWhenSettled();
+    }
+}
+
+void form1::RedrawWhenSettled()
+{
+    // One redraw for all the resizes of one arrangement or drag step: it
+    // runs when the event loop is back, after the layout has settled.
+    if (redrawPosted_)
+        return;
+    redrawPosted_ = true;
+    QTimer::singleShot(0, window(), [this] {
+        redrawPosted_ = false;
+        const int32_t v = CLng(Val(Tag));
+        if (Tag.empty() || v < 0 || v >= kViews || !TimingChecked(v) || !Visible())
+            return;
+        // As RedrawAllTimingViews draws each view, for this view alone.
+        const uint8_t busy = BusyFill;
+        const int32_t saved = CurView;
+        BusyFill = 33;
+        CurView = v;
+        RefreshTimingView();
+        CurView = saved;
+        BusyFill = busy;
+    });
 }
 
 void form1::Form_Unload(int &)

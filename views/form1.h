@@ -2,7 +2,7 @@
 // of the main window (form1, one-monitor layout) and the top-level window
 // (sdiform1, several-monitor layout); they have the same controls and
 // differ only in the text colours of rows 44 to 47 and in the handlers that
-// ViewWindowKind names.
+// ViewWindowKind names. Both store the row names typed into their boxes.
 //
 // The window's Tag holds its view number as text once the code that shows
 // it has set it. Every handler that acts on the view first returns while
@@ -31,8 +31,6 @@ namespace quintar {
 
 // The handlers in which the two window designs differ.
 struct ViewWindowKind {
-    // Edits of the row name boxes Text1 are stored into TrackName.
-    bool storesRowNames;
     // HScroll1 follows its thumb while it is dragged (Scroll runs the screen
     // handler); otherwise the screen moves at the end of the drag only.
     bool screenFollowsThumb;
@@ -43,8 +41,8 @@ struct ViewWindowKind {
     // restoring the anchor chosen before.
     bool screenLabelKeepsAnchor;
 };
-inline constexpr ViewWindowKind kChildViewKind{true, true, true, false};
-inline constexpr ViewWindowKind kTopLevelViewKind{false, false, false, true};
+inline constexpr ViewWindowKind kChildViewKind{true, true, false};
+inline constexpr ViewWindowKind kTopLevelViewKind{false, false, true};
 
 class form1 : public tk::Form {
 public:
@@ -130,6 +128,9 @@ private:
     void CursorBarChange(int k);
     void CursorIntoWindow(tk::ScrollBar &bar, double pixels, bool allowed);
     void WindowToAnchor(uint8_t anchor);
+    // The anchor list Combo1 shows ZoomAnchor of CurView (no selection for
+    // anchor 4), without its handler acting.
+    void ShowAnchorInForce();
     void RowBarsChanged(bool spanChanged);
     void StateListingTo(int k);
     // The right button, pressed anywhere: the Parameters window is shown.
@@ -139,8 +140,12 @@ private:
     // Paints cursor k's line (0 A, 1 B, 2 T) over in the picture background.
     void EraseCursorLine(int k);
     void WireHandlers();
+    // Redraws this view once the pending window events have run (the picture
+    // took a new size); several requests before then give one redraw.
+    void RedrawWhenSettled();
 
     ViewWindowKind kind_;
+    bool redrawPosted_ = false;
 };
 
 // The top-level twin of the several-monitor layout.

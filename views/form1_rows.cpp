@@ -65,7 +65,7 @@ void form1::VScroll2_Change() { RowBarsChanged(true); }
 
 void form1::Text1_Change(int)
 {
-    if (!kind_.storesRowNames || BusyFill == 33)
+    if (BusyFill == 33)
         return;
     // Every keystroke stores the boxes of every shown view, each for the row
     // it shows: the rows ArrangeChannelRows put there, in the same order.

@@ -141,7 +141,16 @@ void form1::WindowToAnchor(uint8_t anchor)
     if (!EnterHandler())
         return;
     ZoomAnchor[CurView] = anchor;
+    ShowAnchorInForce();
     ApplyViewZoom();
+}
+
+void form1::ShowAnchorInForce()
+{
+    // The list's own handler would apply the zoom a second time.
+    BusyFill = 33;
+    ShowZoomAnchor(*this, ZoomAnchor[CurView]);
+    BusyFill = 0;
 }
 
 void form1::Label6_Click() { WindowToAnchor(0); }
@@ -158,6 +167,7 @@ void form1::Label11_Click()
     ApplyViewZoom();
     if (!kind_.screenLabelKeepsAnchor)
         ZoomAnchor[v] = before;
+    ShowAnchorInForce();
 }
 
 // ---------------------------------------------------------------- zoom lists

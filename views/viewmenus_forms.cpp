@@ -144,14 +144,17 @@ void ClickTimingItem(Velmar &main, int v)
         SetViewZoom();
         UpdateCursorReadouts();
     }
-    RedrawAllTimingViews();
-    BusyFill = 0;
+    // The shown views get their data sets and item captions before they are
+    // drawn, so a view switched on under a mapping is drawn from the data set
+    // its item names.
     for (int32_t u = 0; u <= LastView(); ++u)
         ViewShown[u] = TimingChecked(u) ? "True" : "False";
     const TimingCaptionForm form = MappedCaptionForm();
     for (int32_t u = 0; u <= LastView(); ++u)
         if (TimingChecked(u))
             ShowTimingItem(main, u, form);
+    RedrawAllTimingViews();
+    BusyFill = 0;
     ArrangeViewWindows(main, tk::vbTileHorizontal);
 }
 

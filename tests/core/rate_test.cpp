@@ -180,6 +180,22 @@ TEST(TriggerWordBoxes, ShownForEveryAvailableBlockUpToTheLastRow)
     }
 }
 
+// A rate kept across a change of list: the same code where the other list
+// has it, else the next slower entry.
+TEST(RatePositionFor, SameCodeOrTheNextSlowerEntry)
+{
+    struct Case {
+        uint8_t list, code;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {0, 4, 1}, {1, 4, 2}, {0, 5, 2},   {1, 5, 3},   {0, 0, 0},  {0, 2, 0},
+        {1, 3, 2}, {1, 1, 1}, {0, 33, 25}, {1, 33, 26}, {0, 12, 9}, {1, 20, 14},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RatePositionFor(c.list, c.code), c.position) << int(c.list) << " " << int(c.code);
+}
+
 // ---------------------------------------------------------------- texts
 
 namespace {

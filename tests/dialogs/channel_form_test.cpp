@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+
+#include <functional>
+#include <vector>
 
 #include <string>
 
@@ -211,6 +215,58 @@ TEST_F(ChannelDialog, HeightDisplayAndStateColumnsAreStoredAtOnce)
         if (View(0).Text1[k].Visible()) {
             EXPECT_NE(View(0).Text1[k].Text(), TrackName[0][4]) << k;
         }
+}
+
+// A display change waits for the next redraw; whatever the dialog does
+// meanwhile, the row names and the traces of the view show the same rows:
+// both as before the change, or both as after "Refresh Screen".
+TEST_F(ChannelDialog, RowNamesAndTracesStayTogetherAfterAPendingDisplayChange)
+{
+    struct Action {
+        const char *name;
+        std::function<void(channel &)> run;
+    };
+    const Action actions[] = {
+        {"track selector moved", [](channel &f) { f.VScroll4->simulateArrowClick(true); }},
+        {"source chosen", [](channel &f) { f.Combo7->simulatePick(5); }},
+        {"track name typed", [](channel &f) { Retype(*f.Text4, "STROBE2"); }},
+    };
+    for (const Action &a : actions) {
+        SCOPED_TRACE(a.name);
+        UnloadForm<channel>();
+        for (int t = 0; t < 3; ++t)
+            TrackHidden[0][t] = 0;
+        OwnNamedChannelTrack(0, 1, 3, "STROBE");
+        ClearOnDraw = 1;
+        channel &f = Open();
+        auto names = [this] {
+            std::vector<std::string> shown;
+            for (int k = 0; k < 48; ++k)
+                if (View(0).Text1[k].Visible())
+                    shown.push_back(View(0).Text1[k].Text());
+            return shown;
+        };
+        auto traces = [this] { return View(0).Picture1->image().copy(); };
+        f.Command2->simulatePress();
+        const auto names0 = names();
+        const QImage traces0 = traces();
+
+        f.VScroll4->setValue(1);
+        f.Combo9->simulatePick(1); // track 1 hidden: nothing on screen yet
+        ASSERT_EQ(names(), names0);
+        a.run(f);
+        const auto names1 = names();
+        const QImage traces1 = traces();
+
+        f.Command2->simulatePress();
+        const auto names2 = names();
+        ASSERT_NE(names2, names0);
+        ASSERT_FALSE(traces() == traces0);
+        const bool before = names1 == names0 && traces1 == traces0;
+        const bool after = names1 == names2 && traces1 == traces();
+        EXPECT_TRUE(before || after) << "names as after: " << (names1 == names2)
+                                     << ", traces as after: " << (traces1 == traces());
+    }
 }
 
 TEST_F(ChannelDialog, RenamingAChannelReachesTheGroupEditorButNoTrack)

@@ -84,11 +84,11 @@ TEST(ClockSourceList, EntryShownAndPicksThatChangeNothing)
                          Case{7, -1}, Case{255, -1}})
         EXPECT_EQ(ClockSourceListEntry(c.source), c.entry) << int(c.source);
 
-    for (uint8_t source : {0, 1, 2, 3, 5, 6}) {
-        EXPECT_TRUE(ClockSourcePickIgnored(-1, source));
+    for (bool refill : {false, true}) {
+        EXPECT_TRUE(ClockSourcePickIgnored(-1, refill));
         for (int entry = 0; entry <= 2; ++entry)
-            EXPECT_FALSE(ClockSourcePickIgnored(entry, source));
-        EXPECT_EQ(ClockSourcePickIgnored(3, source), source >= 3) << int(source);
+            EXPECT_FALSE(ClockSourcePickIgnored(entry, refill));
+        EXPECT_EQ(ClockSourcePickIgnored(3, refill), refill);
     }
 }
 

@@ -424,10 +424,29 @@ TEST_F(ParametersWindow, UserDefineOpensTheExternalClockDialog)
         dialog.window()->close();
     }
 
-    // "User define" again in the window while a user-defined mode is in
-    // use: nothing. After "External rising" it opens on "Normal".
-    params->Combo2->simulatePick(3);
-    EXPECT_EQ(LoadedForm<ext>(), nullptr);
+    // The user's "User define" in the window opens the dialog on "Normal"
+    // whatever user-defined mode the list already shows; the window's own
+    // refill showing that mode opens nothing.
+    for (uint8_t source : {6, 5, 3}) {
+        SCOPED_TRACE(int(source));
+        ClockSource = source;
+        main->Parameter_window->simulateClick();
+        main->Parameter_window->simulateClick();
+        ASSERT_EQ(params->Combo2->ListIndex(), 3);
+        EXPECT_EQ(LoadedForm<ext>(), nullptr);
+        EXPECT_EQ(ClockSource, source);
+        ReArm = 0;
+        params->Combo2->simulatePick(3);
+        ext *opened = LoadedForm<ext>();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(opened->Visible());
+        EXPECT_EQ(opened->Combo2->ListIndex(), 0);
+        EXPECT_EQ(ClockSource, 3);
+        EXPECT_EQ(ReArm, 1);
+        EXPECT_EQ(SourceMarks(), (std::vector<bool>{false, false, false, true}));
+        opened->window()->close();
+    }
+    // After "External rising" it opens on "Normal" too.
     params->Combo2->simulatePick(1);
     EXPECT_EQ(ClockSource, 1);
     EXPECT_EQ(SourceMarks(), (std::vector<bool>{false, false, false, true})) << "the marks stay";

@@ -254,22 +254,23 @@ TEST_P(ViewWindow, PictureFollowsTheWindowWidthUnlessTooNarrow)
 
 // ---------------------------------------------------------------- the designs' differences
 
-TEST_P(ViewWindow, RowNameEditsAreStoredForTheRowTheBoxShows)
+// Both designs keep a typed row name: it is stored for the row the box
+// shows and moves with that row when the rows scroll.
+TEST_P(ViewWindow, RowNameEditsAreStoredForTheRowTheBoxShowsAndScrollWithIt)
 {
-    struct Expect {
-        bool topLevel, stored;
-    };
-    const Expect table[] = {{false, true}, {true, false}};
     TrackHidden[0][3] = 1;
     Show();
+    form1 &w = View();
     const std::string row3 = TrackName[0][3], row4 = TrackName[0][4];
-    ASSERT_EQ(View().Text1[3].Text(), row4);
-    View().Text1[3].simulateTyping("x");
-    for (const Expect &e : table)
-        if (e.topLevel == TopLevel()) {
-            EXPECT_EQ(TrackName[0][4], e.stored ? row4 + "x" : row4);
-        }
+    ASSERT_EQ(w.Text1[3].Text(), row4);
+    w.Text1[3].simulateTyping("x");
+    EXPECT_EQ(TrackName[0][4], row4 + "x");
     EXPECT_EQ(TrackName[0][3], row3);
+
+    w.VScroll1->setValue(1); // rows 1, 2, 4, ...: row 4 in the third box
+    EXPECT_EQ(w.Text1[2].Text(), row4 + "x");
+    w.VScroll1->setValue(0);
+    EXPECT_EQ(w.Text1[3].Text(), row4 + "x");
 }
 
 TEST_P(ViewWindow, ScreenFollowsTheThumbOnlyInTheChildWindow)
@@ -336,6 +337,37 @@ TEST_P(ViewWindow, ScreenLabelKeepsAnchorFourOnlyInTheTopLevelWindow)
             EXPECT_EQ(ZoomAnchor[0], e.anchorAfter);
         }
     EXPECT_EQ(ScrollGuard, 0);
+}
+
+// The anchor list shows the anchor in force after a position label or the
+// "Screen" label; anchor 4 has no entry (no selection).
+TEST_P(ViewWindow, AnchorListShowsTheAnchorInForceAfterALabel)
+{
+    Show();
+    form1 &w = View();
+    struct Case {
+        tk::Label *label;
+        uint8_t anchor;
+        int entry;
+    };
+    const Case cases[] = {
+        {w.Label6.get(), 0, 0},
+        {w.Label7.get(), 1, 1},
+        {w.Label8.get(), 2, 2},
+        {w.Label11.get(), TopLevel() ? uint8_t{4} : uint8_t{3}, TopLevel() ? -1 : 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label->Caption());
+        ZoomAnchor[0] = 3; // "Screen zoom"
+        BusyFill = 33;
+        w.Combo1->setListIndex(3);
+        BusyFill = 0;
+        c.label->simulateClick();
+        EXPECT_EQ(ZoomAnchor[0], c.anchor);
+        EXPECT_EQ(w.Combo1->ListIndex(), c.entry);
+        EXPECT_EQ(BusyFill, 0);
+        EXPECT_EQ(ScrollGuard, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ViewWindow, ::testing::Bool(), viewtest::WindowKindName);

@@ -4,9 +4,11 @@
 // refresh, toolbar and status bar, and the window arrangements.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolBar>
+#include <functional>
 #include <vector>
 
 #include "core/numtext.h"
@@ -254,6 +256,81 @@ TEST_P(ViewMenus, SwitchingAViewOffTilesTheRest)
     EXPECT_EQ(View(0).Width(), Main().AreaWidth());
     EXPECT_EQ(View(2).Top(), View(0).Height());
     EXPECT_EQ(View(0).Height() + View(2).Height(), Main().AreaHeight());
+}
+
+// Under "by &point" a view switched on is drawn from the data set its item
+// names, at once: its picture is the one a later redraw gives (compared on
+// its left part, which the tiling after the switch leaves as it is).
+TEST_P(ViewMenus, ViewSwitchedOnByPointIsDrawnFromItsOwnDataSet)
+{
+    Build(TopLevel(), 4);
+    Show({0});
+    ClearOnDraw = 1;
+    uint8_t *set4 = CaptureData.DataSet(4);
+    for (std::size_t i = 0; i < kDataSetBytes; i += 3)
+        set4[i] = 0xFF; // data set 0 stays all zero
+    Main().data2timing->simulateClick();
+
+    Main().munTiming[4].simulateClick();
+    ASSERT_EQ(Main().munTiming[4].Caption(), "Timing 5 <--data 5");
+    ASSERT_EQ(ViewBuffer[4], 4);
+    const QRect part(0, 0, 400, 600);
+    const QImage shown = View(4).Picture1->image().copy(part);
+
+    RedrawAllTimingViews();
+    EXPECT_TRUE(shown == View(4).Picture1->image().copy(part)) << "drawn from another data set at first";
+    ViewBuffer[4] = 0;
+    RedrawAllTimingViews();
+    ASSERT_FALSE(shown == View(4).Picture1->image().copy(part)) << "the two data sets draw alike";
+}
+
+// A view whose picture changes size is drawn again at its new size once the
+// layout has settled: after every arrangement, a view switched on (which
+// tiles the views) and a window made wider, each picture is what a fresh
+// redraw gives, out to its right edge.
+TEST_P(ViewMenus, PicturesAreDrawnAgainAtTheirNewSize)
+{
+    Build(TopLevel(), 2);
+    Show({0, 1});
+    ClearOnDraw = 1;
+    ViewPos[0][1] = ViewPos[1][1] = 900; // cursor B beyond the first width
+    struct Action {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"tile horizontally", [this] { Main().windowTileHorizontal->simulateClick(); }},
+        {"cascade", [this] { Main().windowCascade->simulateClick(); }},
+        {"tile vertically", [this] { Main().windowTileVertical->simulateClick(); }},
+        {"view 3 switched on", [this] { Main().munTiming[2].simulateClick(); }},
+        {"view 1 widened", [this] { View(0).setWidth(View(0).Width() + 6000); }},
+    };
+    for (const Action &a : actions) {
+        SCOPED_TRACE(a.name);
+        tk::DoEvents();
+        RedrawAllTimingViews();
+        std::vector<int> before;
+        for (int v = 0; v <= 2; ++v)
+            before.push_back(View(v).Picture1->image().width());
+        a.run();
+        for (int i = 0; i < 5; ++i)
+            tk::DoEvents();
+        std::vector<QImage> shown;
+        bool resized = false;
+        for (int v = 0; v <= 2; ++v) {
+            shown.push_back(View(v).Picture1->image().copy());
+            resized = resized || (TimingChecked(v) && shown.back().width() != before[v]);
+        }
+        if (!resized)
+            continue; // the top-level views are not the main window's to arrange
+        RedrawAllTimingViews();
+        for (int v = 0; v <= 2; ++v)
+            if (TimingChecked(v)) {
+                EXPECT_EQ(shown[v].width(), View(v).Picture1->Width()) << v;
+                EXPECT_TRUE(shown[v] == View(v).Picture1->image()) << "view " << v << " drawn at an old size";
+            }
+    }
+    EXPECT_TRUE(TimingChecked(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ViewMenus, ::testing::Bool(), viewtest::WindowKindName);
