@@ -171,6 +171,7 @@ TEST_P(ScopeCapture, StatusForceAndFinish) {
     s.doneAfter = 1;
     s.inputs[0].squareMillivolts = 40;  // 100 codes at 10 mV/div
     s.inputs[0].squarePeriod = 400;
+    s.inputs[2].dcMillivolts = 200;  // unit 1 channel A: 50 codes at 100 mV/div
     Open(s);
     call.timebase = 20;
     call.delay = 100;
@@ -194,6 +195,9 @@ TEST_P(ScopeCapture, StatusForceAndFinish) {
     const uint8_t* x = call.b(0);
     EXPECT_LT(x[150], 140);
     EXPECT_GT(x[250], 200);
+    // Unit 1 is read as well, on every link.
+    EXPECT_EQ(call.b(2)[500], 128 + 50);
+    EXPECT_TRUE(board->protocolErrors.empty());
     const int32_t offset = call.output[0];
     EXPECT_EQ(call.output[36], offset);
     // On the bidirectional link the first byte of each half is read before
