@@ -111,6 +111,29 @@ TEST_F(ScopeTriggerSearch, EdgeAfterATraceAtTheLevel) {
     }
 }
 
+// No crossing within 250 samples at a plain timebase: the largest sample
+// seen is the crossing; an offset of 8 or less then becomes 20.
+TEST_F(ScopeTriggerSearch, ExtremeWhenTheLevelIsNeverCrossed) {
+    a.trig[0] = 100;
+    a.timebase = 20;
+    a.triggerDelay = 100;
+    slope[0] = 1;
+    struct Row {
+        int bump;
+        int32_t offset;
+    };
+    for (const Row& row : {Row{107, 20}, Row{130, 29}}) {
+        SCOPED_TRACE(row.bump);
+        std::vector<uint8_t> x(1200, 50);
+        x[static_cast<std::size_t>(row.bump)] = 90;
+        set[0] = x.data();
+        bool extreme = false;
+        EXPECT_EQ(Search(400, false, &extreme), row.offset);
+        EXPECT_TRUE(extreme);
+        EXPECT_EQ(hw[gx::kCrossings], row.bump);
+    }
+}
+
 // Pattern trigger: from s + 5 to s + 170 (s the delay), with a rising slope
 // past the non-matching samples and the first matching run, with a falling
 // one past the first matching run and the non-matching samples; the offset
