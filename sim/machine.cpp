@@ -346,7 +346,7 @@ bool Machine::Control(int device, uint32_t code, const void* in, uint32_t inSize
             } else if (br->scope) {
                 // The bridge reads the oscilloscope through its status lines:
                 // bits 6 and 7 arrive inverted.
-                o[0] = static_cast<uint8_t>(br->scope->Read() ^ 0xC0);
+                o[0] = static_cast<uint8_t>(br->scope->Read(ScopeRead::Bridge) ^ 0xC0);
             } else {
                 o[0] = br->bus->Read(Link::Usb, 0, br->address);
             }
@@ -478,7 +478,7 @@ bool Machine::Read(int device, void* buffer, uint32_t size, uint32_t* done) {
         const uint32_t n = due && Take(br->faults.shortBulk) ? size / 2 : size;
         auto* o = static_cast<uint8_t*>(buffer);
         if (br->scope) {
-            for (uint32_t i = 0; i < n; ++i) o[i] = br->scope->Read();
+            for (uint32_t i = 0; i < n; ++i) o[i] = br->scope->Read(ScopeRead::Bridge);
         } else {
             br->bus->ReadBlock(Link::Usb, 0, br->address, o, n);
         }
@@ -571,7 +571,7 @@ uint8_t Machine::PortIn(uint16_t port) {
             break;
         case 4:
             if (p->setup.epp)
-                v = p->scope ? p->scope->Read() : p->bus->Read(Link::Epp, p->setup.base, p->address);
+                v = p->scope ? p->scope->Read(ScopeRead::Epp) : p->bus->Read(Link::Epp, p->setup.base, p->address);
             break;
         default:
             break;
@@ -673,7 +673,7 @@ void Machine::ScopeControlWrite(Port& p, uint8_t value) {
     }
     p.pendingWrite = -1;
     const bool clock = ((old ^ value) & 0x01) != 0;
-    if (strobe || clock) p.driven = p.scope->Read();
+    if (strobe || clock) p.driven = p.scope->Read(ScopeRead::Strobed);
 }
 
 // ---------------------------------------------------------------- install

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace qsim {
 namespace {
@@ -88,7 +89,7 @@ void ScopeBoard::Data(ScopeLink link, uint8_t value) {
     if (present(u)) WriteRegister(u, reg, value, link);
 }
 
-uint8_t ScopeBoard::Read() {
+uint8_t ScopeBoard::Read(ScopeRead cycle) {
     const int u = UnitOf(address_);
     if (u < 0 || (address_ & 0x0F) != 6 || !present(u)) return 0xFF;
     ScopeUnitState& s = units_[static_cast<std::size_t>(u)];
@@ -98,11 +99,27 @@ uint8_t ScopeBoard::Read() {
         if (u == 0) StatusRead();
         return v;
     }
+    if (!ReadPathOpen(u, cycle)) {
+        static const char* const kCycles[3] = {"bridge", "EPP", "strobed"};
+        std::string what = "read-out of unit " + std::to_string(u) + " by a " +
+                           kCycles[static_cast<int>(cycle)] + " read with register A bits 4-2 of unit 0 at " +
+                           std::to_string((units_[0].regA >> 2) & 7) + ", of the unit at " +
+                           std::to_string((s.regA >> 2) & 7);
+        if (protocolErrors.empty() || protocolErrors.back() != what) protocolErrors.push_back(what);
+        return 0xFF;
+    }
     const int64_t i = static_cast<int64_t>(s.readPos++);
     const int source = s.regA >> 6;          // 0 channel A, 1 channel B, 2 and 3 the logic byte
     const int half = Bit(s.reg8, 3) ? 0 : 1;
     if (source >= 2) return setup_.logic[static_cast<std::size_t>(u)];
     return SampleByte(u, source, half, 2 * i + half);
+}
+
+bool ScopeBoard::ReadPathOpen(int u, ScopeRead cycle) const {
+    const uint8_t clock = units_[0].regA & 0x1C;
+    if (clock != (cycle == ScopeRead::Strobed ? 0x14 : 0x10)) return false;
+    if (u == 0) return true;
+    return (units_[static_cast<std::size_t>(u)].regA & 0x1C) == (cycle == ScopeRead::Bridge ? 0x10 : 0x14);
 }
 
 void ScopeBoard::PortLatch(uint8_t value) {
@@ -315,6 +332,8 @@ void ScopeBoard::Finish() {
         const ScopeUnitState& s = units_[static_cast<std::size_t>(u)];
         frozen_[static_cast<std::size_t>(u)] = Frozen{s.relayWord, s.dacA, s.dacB};
     }
+    const double shift = static_cast<double>(records_++) * setup_.drift;
+    inputShift_ = shift - std::floor(shift);
     Note(ScopeEvent::Done, 0);
 }
 
@@ -348,6 +367,17 @@ double ScopeBoard::NominalCode(const ScopeRange& r, double millivolts) {
     return 128.0 + millivolts / mvPerCode;
 }
 
+// Low for the first half of every period, high for the second; a ramp
+// edge starts where the step would be.
+double ScopeBoard::SquareLevel(const ScopeInput& in, double t) {
+    const double period = in.squarePeriod;
+    const double half = static_cast<double>(in.squarePeriod / 2);
+    const double phase = t - std::floor(t / period) * period;
+    const double edge = in.squareEdge;
+    if (phase >= half) return edge > 0 && phase < half + edge ? (phase - half) / edge : 1.0;
+    return edge > 0 && phase < edge ? 1.0 - phase / edge : 0.0;
+}
+
 uint8_t ScopeBoard::SampleByte(int u, int c, int h, int64_t t) const {
     const Frozen& f = frozen_.at(static_cast<std::size_t>(u));
     const ScopeRange r = DecodeRange(f.relayWord, c);
@@ -360,9 +390,8 @@ uint8_t ScopeBoard::SampleByte(int u, int c, int h, int64_t t) const {
             const ScopeInput& in = setup_.inputs[k];
             double mv = r.coupling == 1 ? 0.0 : in.dcMillivolts;
             if (in.squarePeriod > 0) {
-                const bool high = (t % in.squarePeriod) >= in.squarePeriod / 2;
-                mv += r.coupling == 1 ? (high ? 0.5 : -0.5) * in.squareMillivolts
-                                      : (high ? in.squareMillivolts : 0.0);
+                const double high = SquareLevel(in, static_cast<double>(t) + inputShift_);
+                mv += (r.coupling == 1 ? high - 0.5 : high) * in.squareMillivolts;
             }
             v += mv / (g.millivoltsPerDiv * r.attenuator / kCodesPerDiv);
         }

@@ -21,11 +21,14 @@
 namespace qsim {
 
 // The analog input of one channel: a DC level plus an optional square wave
-// (period in samples; 0 = none), in millivolts at the probe tip.
+// (period in samples; 0 = none), in millivolts at the probe tip. The square
+// wave's edges are steps, or linear ramps `squareEdge` samples long, so that
+// a level is crossed between two samples.
 struct ScopeInput {
     double dcMillivolts = 0;
     double squareMillivolts = 0;
     int32_t squarePeriod = 0;
+    double squareEdge = 0;
 };
 
 // The converter of one channel: per half (the two phases that take every
@@ -48,7 +51,17 @@ struct ScopeSetup {
     // triggered before the record is complete (-1: never).
     int triggerAfter = 0;
     int doneAfter = 0;
+    // The inputs are not locked to the sample clock: record n (counted from
+    // the board's creation) sees them frac(n x drift) samples earlier, as a
+    // signal of its own clock drifts against the sample clock from one
+    // acquisition to the next. 0: every record sees them alike.
+    double drift = 0;
 };
+
+// How a read cycle reaches the board: a read cycle of the bridge, an EPP
+// read cycle, or a read strobed by the control lines of a bidirectional
+// parallel port.
+enum class ScopeRead : uint8_t { Bridge, Epp, Strobed };
 
 enum class ScopeLink : uint8_t { Usb, Parallel };
 
@@ -122,8 +135,14 @@ public:
     void Data(ScopeLink link, uint8_t value);
     // A read cycle of the addressed command: the status byte, or the next
     // sample byte while the unit is in read-out (register A bit 0 clear,
-    // bits 4-3 = 10). 0xFF when nothing answers.
-    uint8_t Read();
+    // bits 4-3 = 10) and its read path fits the cycle (ReadPathOpen). 0xFF
+    // when nothing answers.
+    uint8_t Read(ScopeRead cycle);
+    // Register A bits 4-2 of unit 0 clock the board's read-out: 101 by the
+    // strobes of a bidirectional port, 100 by read cycles (EPP, bridge).
+    // Units 1 to 3 drive their samples onto the parallel port with their
+    // bits 4-2 at 101 and towards the bridge at 100.
+    bool ReadPathOpen(int u, ScopeRead cycle) const;
     // A divider byte strobed by control bit 0 on the parallel port (taken
     // while register A bit 5 of unit 0 is clear).
     void DividerStrobe(uint8_t value);
@@ -186,6 +205,10 @@ private:
         uint16_t dacA = 0, dacB = 0;
     };
     std::array<Frozen, 4> frozen_{};
+    std::size_t records_ = 0;   // records completed
+    double inputShift_ = 0;     // samples the inputs of the frozen record lead
+    // The square wave of one input at record time `t` (0 to 1).
+    static double SquareLevel(const ScopeInput& in, double t);
     // Synthesiser stream of unit 0 (register 8 bit 5 rising, data bit 6,
     // while bit 7 is set; a change of bit 7 starts a new stream).
     std::vector<bool> synthBits_;

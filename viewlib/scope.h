@@ -281,6 +281,9 @@ QUINTARGX_INTERNAL CaptureArgs ArgsOf(uint8_t *b1, uint8_t *b2, uint8_t *b3, uin
                                        const uint8_t levels[4], const uint8_t *coupling, const uint8_t *probe,
                                        int32_t delay, const int32_t *position, int32_t clockMode,
                                        const uint8_t *enable);
+// Phase (0 to Z) of a repetitive acquisition whose trigger crossing has the
+// fractional position `fraction` (0 to R).
+QUINTARGX_INTERNAL int32_t RepetitivePhase(uint8_t model, bool interleave, int32_t timebase, int32_t fraction);
 QUINTARGX_INTERNAL void SmoothWaveform(uint8_t *x, int32_t length, int32_t timebase, Records r, int stepLimit);
 // Trigger-point search; returns the display offset L.
 QUINTARGX_INTERNAL int32_t FinishCapture(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t length,

@@ -96,6 +96,19 @@ void SmoothWaveform(uint8_t *x, int32_t n, int32_t tb, Records r, int d) {
     }
 }
 
+// The fine position runs over one sample (0 to R), the phases over Z
+// slots of it: phase Z at the sample itself, one less for every bin passed,
+// the bins centred on whole slots. Where R = Z x P the bins are P wide;
+// interleaved timebases 2, 5 and 7 keep Z while R halves, and their bins
+// are R / Z wide, so that one sample still spans all Z phases.
+int32_t RepetitivePhase(uint8_t model, bool interleave, int32_t timebase, int32_t fraction) {
+    const Repetition rep = RepetitionOf(model, interleave, timebase);
+    if (rep.z == 0) return 0;
+    const int32_t r = Resolution(model, interleave);
+    const int32_t bin = std::clamp((2 * fraction * rep.z + r) / (2 * r), 0, rep.z);
+    return rep.z - bin;
+}
+
 int32_t FinishCapture(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t length, bool repetitive,
                       bool *extremeFlag) {
     const bool interleave = r.Interleaved();
@@ -120,6 +133,10 @@ int32_t FinishCapture(const CaptureArgs &a, Records r, uint8_t *const *set, int3
         const uint8_t mask = a.timebase <= 10 ? 0xFE : 0xFF;
         const bool rising = slope != 0;
         const auto sample = [&](int32_t i) { return static_cast<int32_t>(x[i] & mask); };
+        // Rising: the samples above the level are skipped, those at or below
+        // passed, and the first above ends the crossing. Falling: those at or
+        // below skipped, those at or above passed, the first below ends it.
+        const auto skipped = [&](int32_t v) { return rising ? v > level : v <= level; };
         const auto beyond = [&](int32_t v) { return rising ? v > level : v < level; };
         int32_t pos = std::max(start, 1);
         while (x != nullptr && crossings < maxCrossings && pos < end) {
@@ -133,18 +150,23 @@ int32_t FinishCapture(const CaptureArgs &a, Records r, uint8_t *const *set, int3
                 ++pos;
                 ++passed;
             };
-            while (pos < end && beyond(sample(pos))) pass();
+            while (pos < end && skipped(sample(pos))) pass();
             while (pos < end && !beyond(sample(pos))) pass();
-            int32_t position = pos;
+            // `position` counts the samples examined: it stands one past the
+            // sample that ends the crossing (or the extreme), which is the
+            // crossing stored.
+            int32_t position = pos + 1;
             if (passed > 250 && maxCrossings == 2 && extremePos >= 0) {
-                position = extremePos;
+                position = extremePos + 1;
                 extreme = true;
             } else if (pos >= end) {
                 break;
             }
             r.hw[kCrossings + crossings] = position - k - 1;
-            const int32_t x0 = position >= 2 ? sample(position - 2) : sample(position);
-            const int32_t x1 = position >= 1 ? sample(position - 1) : sample(position);
+            // Fine position: R steps between the two samples before the
+            // position, the last one short of the level and the first past it.
+            const int32_t x0 = sample(std::max(position - 2, 0));
+            const int32_t x1 = sample(position - 1);
             int32_t fraction = 0;
             for (int32_t j = 0; j <= resolution; ++j) {
                 const int32_t v = x0 + (x1 - x0) * j / resolution;
@@ -152,7 +174,7 @@ int32_t FinishCapture(const CaptureArgs &a, Records r, uint8_t *const *set, int3
             }
             r.sb[kCrossingList + crossings] = static_cast<uint8_t>(std::min(fraction, 255));
             ++crossings;
-            pos = position + 50;
+            pos = position - 1 + 50;
         }
         r.sb[kCrossingCount] = static_cast<uint8_t>(crossings);
         if (crossings > 0) {
@@ -218,15 +240,13 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
     const int32_t d = a.triggerDelay / rep.z;
     const int32_t threshold = r.Interleaved() ? 30 : 15;
     const int32_t count = sb[kCrossingCount];
-    const int32_t bins = Resolution(a.model, r.Interleaved()) / rep.p;
     uint8_t *counters = set[r.Map(0)] + kHitCounters;
     int32_t j = 0;
     while (j < count && hw[kCrossings + j] - d < threshold) ++j;
     const int channels = CombinedChannels(a.model);
     const int32_t rawEnd = hw[kEquivStart] - 80;
     for (; j < count && sb[kRepeatCount] < rep.q; ++j) {
-        const int32_t bin = std::min(bins, (sb[kCrossingList + j] + rep.p / 2) / rep.p);
-        const int32_t phase = std::max(0, rep.z - bin);
+        const int32_t phase = RepetitivePhase(a.model, r.Interleaved(), a.timebase, sb[kCrossingList + j]);
         const int32_t hits = counters[phase];
         for (int32_t t = 0; t < g / rep.z; ++t) {
             const int32_t from = hw[kCrossings + j] - d - 2 + t + hw[kSkip];
@@ -361,11 +381,13 @@ int32_t TrigStat(const CaptureArgs &a, Records r, int32_t *output) {
     ReadAllUnits(a.model, r, r.hw[kRecordLength], a.timebase, set, a.enable);
     FinishCapture(a, r, set, g, true, nullptr);
     BeginCapture(a, r);
+    // Every acquisition added answers 8; the poll after the last one
+    // combines the record.
     if (sb[kRepeatCount] < rep.q) {
         sb[kClearBuffers] = 0;
         Accumulate(a, r, set, g, rep);
         SetOutput(output, 0);
-        if (sb[kRepeatCount] < rep.q) return 8;
+        return 8;
     }
     Complete(a, r, set, g, rep);
     SetOutput(output, 0);

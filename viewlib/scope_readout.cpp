@@ -41,9 +41,8 @@ bool HasUnit(uint8_t model, int unit) {
     }
 }
 
-void SetReadSelect(Records r, int unit) {
-    // Register A bits 2-4: 101 on the bidirectional link, 100 on EPP and USB.
-    const uint8_t select = r.sb[kScopeLink] == kLinkBidirectional ? 0x14 : 0x10;
+// Register A bits 2-4 := `select` (101 = 0x14, 100 = 0x10), written.
+void SetReadSelect(Records r, int unit, uint8_t select) {
     r.RegA(unit) = static_cast<uint8_t>((r.RegA(unit) & ~0x1C) | select);
     WriteUnitRegA(unit, r);
 }
@@ -80,7 +79,8 @@ void ReadAllUnits(uint8_t model, Records r, int32_t length, int32_t timebase, ui
     for (int u = 0; u < 4; ++u) {
         r.Reg8(u) |= 0x04;
         WriteUnitReg8(u, r);
-        SetReadSelect(r, u);
+        // Every unit: 101 on the parallel port, in both read modes; 100 over USB.
+        SetReadSelect(r, u, r.Usb() ? 0x10 : 0x14);
         r.Reg8(u) |= 0xFD;
         WriteUnitReg8(u, r);
     }
@@ -216,7 +216,8 @@ int32_t ReadSampleMemory(uint8_t model, Records r, int32_t length, uint8_t *buff
     const uint8_t link = r.sb[kScopeLink];
     const uint8_t *table = kind == 2 ? nullptr : r.sb + kLinearTable + 1024 * unit + 512 * kind + 256 * half;
 
-    SetReadSelect(r, 0);
+    // Unit 0 clocks the reads: 101 on the bidirectional link, 100 on EPP and USB.
+    SetReadSelect(r, 0, link == kLinkBidirectional ? 0x14 : 0x10);
     if (link != kLinkUsb) SelectUnitRegister(StatusCommand(unit), r);
 
     int64_t sum = 0;

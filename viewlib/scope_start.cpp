@@ -131,17 +131,19 @@ double TimebaseNs(int32_t clockMode, int32_t tb) {
     return 10;
 }
 
+// Interleaved, indices 0, 1, 3, 4 and 6 take their own counts; 2, 5 and 7
+// stay repetitive with the counts they have otherwise.
 int32_t ExtraSamples(uint8_t model, bool interleave, int32_t tb) {
     const bool w = Wide(model);
     switch (tb) {
     case 0: return interleave ? (w ? 4000 : 2000) : (w ? 8000 : 3200);
     case 1: return interleave ? (w ? 2000 : 1000) : (w ? 4000 : 1600);
-    case 2: return interleave ? 0 : (w ? 2000 : 800);
+    case 2: return w ? 2000 : 800;
     case 3: return interleave ? (w ? 800 : 400) : 0;
     case 4: return interleave ? (w ? 400 : 200) : (w ? 800 : 320);
-    case 5: return interleave ? 0 : (w ? 400 : 160);
+    case 5: return w ? 400 : 160;
     case 6: return interleave ? (w ? 160 : 80) : 0;
-    case 7: return interleave ? 0 : (w ? 200 : 80);
+    case 7: return w ? 200 : 80;
     default: return 0;
     }
 }

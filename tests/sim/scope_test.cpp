@@ -19,6 +19,9 @@ protected:
         qsim::ScopeSetup s;
         s.units = units;
         s.optionBits = options;
+        return Port(s, epp);
+    }
+    qsim::ScopeBoard* Port(const qsim::ScopeSetup& s, bool epp) {
         auto m = Install(qsim::MachineSetup::ScopePort(kBase, epp, s));
         qsys::PortOut(kBase + 2, 0x04);
         return m->PortScope(kBase);
@@ -166,6 +169,67 @@ TEST_F(ScopeSim, AcquisitionAndReadOutOverTheBridge) {
     ASSERT_TRUE(WriteReq(0x83, {0xFF, 0x04}));
     EXPECT_TRUE(b->powered());
     EXPECT_TRUE(m->protocolErrors.empty());
+}
+
+TEST_F(ScopeSim, ReadOutPathAndDriftingRampInput) {
+    qsim::ScopeSetup s;
+    s.units = 2;
+    s.logic[1] = 0x5A;
+    s.inputs[0].squareMillivolts = 40;  // 100 codes at 10 mV/div
+    s.inputs[0].squarePeriod = 8;
+    s.inputs[0].squareEdge = 4;
+    s.drift = 0.25;
+    qsim::ScopeBoard* b = Port(s, true);
+    // Unit 0 channel A: 10 mV/div (low byte 0x3) on the x1 input (high byte
+    // bits 6-5 = 10), its offset DAC at the word of mid-scale.
+    for (int bit = 15; bit >= 0; --bit) {
+        const uint8_t data = ((0x4003 >> bit) & 1) ? 0x40 : 0;
+        Write(0xA8, data);
+        Write(0xA8, data | 0x10);
+    }
+    Write(0xA8, 0x00);
+    DacWord(0);
+    DacWord(206);
+    DacWord(0);
+    Write(0xA8, 0x80);
+    const auto record = [&] {
+        Write(0xA9, 0x80);
+        Write(0xAA, 0x00);
+        Write(0xAA, 0x02);  // arm
+        Write(0xA9, 0x00);  // force: the record completes at once
+        EXPECT_EQ(b->phase(), qsim::ScopeBoard::Phase::Done);
+        // EPP read cycles: unit 0 clocks the read-out with bits 4-2 = 100;
+        // register 8 bit 3 picks half 0 (samples 0, 2, 4, ...).
+        Write(0xA8, 0x08);
+        Write(0xAA, 0x10);
+        qsys::PortOut(kBase + 3, 0xA6);
+        std::vector<int> v;
+        for (int i = 0; i < 4; ++i) v.push_back(qsys::PortIn(kBase + 4));
+        return v;
+    };
+    // Samples 0, 2, 4, 6 of a period of 8: the falling ramp from 228 at 0,
+    // low from 4, the rising ramp from 4 (the half's dither is
+    // ((i mod 8) - 3.5) / 8 on its i-th sample).
+    EXPECT_EQ(record(), (std::vector<int>{228, 178, 128, 178}));
+    // The next records see the input a quarter and half a sample earlier.
+    EXPECT_EQ(record(), (std::vector<int>{221, 171, 134, 184}));
+    EXPECT_EQ(record(), (std::vector<int>{215, 165, 140, 190}));
+    EXPECT_TRUE(b->protocolErrors.empty());
+    // Bits 4-2 = 101 clock the read-out by port strobes: an EPP read cycle
+    // then finds nothing driving the lines.
+    Write(0xAA, 0x14);
+    qsys::PortOut(kBase + 3, 0xA6);
+    EXPECT_EQ(qsys::PortIn(kBase + 4), 0xFF);
+    EXPECT_EQ(b->protocolErrors.size(), 1u);
+    // Unit 1 drives the parallel port with its bits 4-2 at 101, not at 100.
+    Write(0xAA, 0x10);
+    Write(0xBA, 0xD4);  // logic byte
+    qsys::PortOut(kBase + 3, 0xB6);
+    EXPECT_EQ(qsys::PortIn(kBase + 4), 0x5A);
+    Write(0xBA, 0xD0);
+    qsys::PortOut(kBase + 3, 0xB6);
+    EXPECT_EQ(qsys::PortIn(kBase + 4), 0xFF);
+    EXPECT_EQ(b->protocolErrors.size(), 2u);
 }
 
 }  // namespace

@@ -9,48 +9,6 @@ namespace {
 
 using namespace scopetest;
 
-// The 34 arguments of capture, GetTrigStat and EndCapture.
-struct Call {
-    std::vector<std::vector<uint8_t>> buffers = std::vector<std::vector<uint8_t>>(6, std::vector<uint8_t>(0x50000, 0));
-    int32_t length = 1000;
-    uint8_t counterMode = 9;
-    uint8_t model = 29;
-    uint8_t codes[8] = {0, 2, 3, 1, 0, 0, 0, 0};
-    int32_t timebase = 20;
-    int32_t source = 0;
-    uint8_t slope[40] = {1, 1, 1, 1, 1, 1, 1, 1};
-    int32_t trig[8] = {128, 0, 0, 0, 0, 0, 0, 0};
-    uint8_t levels[4] = {40, 40, 0, 0};
-    uint8_t coupling[8] = {};
-    uint8_t probe[8] = {};
-    int32_t delay = 100;
-    int32_t position[8] = {127, 127, 127, 127, 127, 127, 127, 127};
-    int32_t clockMode = 0;
-    uint8_t enable[50] = {1, 1, 1, 1, 1, 1, 1, 1};
-    int32_t output[40] = {};
-
-    uint8_t* b(int i) { return buffers[static_cast<std::size_t>(i)].data(); }
-
-    int32_t Capture(std::vector<int32_t>& hw, std::vector<uint8_t>& sb) {
-        return capture(b(0), b(1), b(2), b(3), b(4), b(5), length, counterMode, model, hw.data(), sb.data(), codes,
-                       timebase, source, slope, trig[0], trig[1], trig[2], trig[3], trig[4], trig[5], trig[6],
-                       trig[7], levels[0], levels[1], levels[2], levels[3], coupling, probe, delay, position,
-                       clockMode, enable, 0);
-    }
-    uint8_t Stat(std::vector<int32_t>& hw, std::vector<uint8_t>& sb) {
-        return GetTrigStat(b(0), b(1), b(2), b(3), b(4), b(5), length, counterMode, model, hw.data(), sb.data(),
-                           codes, timebase, source, slope, trig[0], trig[1], trig[2], trig[3], trig[4], trig[5],
-                           trig[6], trig[7], levels[0], levels[1], levels[2], levels[3], coupling, probe, delay,
-                           position, clockMode, enable, output);
-    }
-    int32_t End(std::vector<int32_t>& hw, std::vector<uint8_t>& sb) {
-        return EndCapture(b(0), b(1), b(2), b(3), b(4), b(5), length, counterMode, model, hw.data(), sb.data(),
-                          codes, timebase, source, slope, trig[0], trig[1], trig[2], trig[3], trig[4], trig[5],
-                          trig[6], trig[7], levels[0], levels[1], levels[2], levels[3], coupling, probe, delay,
-                          position, clockMode, enable, output);
-    }
-};
-
 struct Link {
     const char* name;
     bool usb;
@@ -171,6 +129,7 @@ TEST_P(ScopeCapture, StatusForceAndFinish) {
     s.doneAfter = 1;
     s.inputs[0].squareMillivolts = 40;  // 100 codes at 10 mV/div
     s.inputs[0].squarePeriod = 400;
+    s.inputs[2].dcMillivolts = 200;  // unit 1 channel A: 50 codes at 100 mV/div
     Open(s);
     call.timebase = 20;
     call.delay = 100;
@@ -194,11 +153,15 @@ TEST_P(ScopeCapture, StatusForceAndFinish) {
     const uint8_t* x = call.b(0);
     EXPECT_LT(x[150], 140);
     EXPECT_GT(x[250], 200);
+    // Unit 1 is read as well, on every link.
+    EXPECT_EQ(call.b(2)[500], 128 + 50);
+    EXPECT_TRUE(board->protocolErrors.empty());
     const int32_t offset = call.output[0];
     EXPECT_EQ(call.output[36], offset);
-    // On the bidirectional link the first byte of each half is read before
-    // the port turns round, so the record lies one read (two samples) later.
-    const int32_t crossing = GetParam().usb || GetParam().epp ? 199 : 201;
+    // The crossing is the first sample above the level. On the bidirectional
+    // link the first byte of each half is read before the port turns round,
+    // so the record lies one read (two samples) later.
+    const int32_t crossing = GetParam().usb || GetParam().epp ? 200 : 202;
     EXPECT_EQ(hw[gx::kCrossings], crossing);
     EXPECT_EQ(offset, crossing - 100 - 1);
     // Delay mode fixes the offset.
@@ -313,7 +276,9 @@ TEST_F(ScopeRecords, RepetitiveRecordAccumulatesUntilComplete) {
         if (r != 0 && r != 2) results.push_back(r);
         if (r == 6) break;
     }
-    EXPECT_EQ(results, (std::vector<int>{8, 8, 8, 8, 8, 8, 8, 6}));
+    // One crossing per acquisition: Q = 8 polls add one each, the next
+    // completes the record.
+    EXPECT_EQ(results, (std::vector<int>{8, 8, 8, 8, 8, 8, 8, 8, 6}));
     EXPECT_EQ(sb[gx::kReadyValue], 1);
     EXPECT_EQ(sb[gx::kClearBuffers], 1);
     EXPECT_EQ(sb[gx::kRepeatCount], 0);

@@ -1,0 +1,317 @@
+// Oscilloscope trigger-point search, smoothing and repetitive sampling: the
+// search and the smoothing on plain buffers, the equivalent-time record
+// against the simulated board.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "scope_fixture.h"
+
+namespace {
+
+using namespace scopetest;
+
+// ------------------------------------------------------ on plain buffers
+
+class ScopeTriggerSearch : public ScopeTest {
+protected:
+    void SetUp() override {
+        ScopeTest::SetUp();
+        for (int k = 0; k < 8; ++k) sb[gx::kChannelMap + k] = static_cast<uint8_t>(k);
+        std::fill(std::begin(set), std::end(set), nullptr);
+        std::fill(std::begin(slope), std::end(slope), 0);
+        a.model = 29;
+        a.triggerSlope = slope;
+    }
+    // The search over `length` samples; returns the display offset.
+    int32_t Search(int32_t length, bool repetitive, bool* extreme = nullptr) {
+        return gx::FinishCapture(a, R(), set, length, repetitive, extreme);
+    }
+
+    gx::CaptureArgs a;
+    uint8_t slope[40] = {};
+    uint8_t* set[gx::kBufferSetSlots] = {};
+};
+
+// A level crossed between samples 100 and 101 of a ramp of 80 codes per
+// sample: the crossing is sample 101, the first past the level; the fine
+// position counts R = 80 steps from sample 100 towards it, and the phase of
+// a repetitive timebase is Z less one for every bin of width P.
+TEST_F(ScopeTriggerSearch, FinePositionAndPhaseOfARamp) {
+    struct Row {
+        int level;
+        uint8_t rising;
+        int fraction;
+        int phase0, phase2, phase7;  // timebases 0 (Z 80, P 1), 2 (Z 20, P 4), 7 (Z 2, P 40)
+    };
+    const Row rows[] = {
+        {120, 1, 20, 60, 15, 1},
+        {100, 1, 0, 80, 20, 2},
+        {160, 1, 60, 20, 5, 0},
+        {140, 1, 40, 40, 10, 1},
+        // Falling: the last interpolated value still above the level.
+        {160, 0, 19, 61, 15, 2},
+        {120, 0, 59, 21, 5, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "level " << row.level << (row.rising ? " rising" : " falling"));
+        std::vector<uint8_t> x(1200, row.rising ? 40 : 240);
+        std::fill(x.begin() + 101, x.end(), row.rising ? 240 : 40);
+        x[100] = row.rising ? 100 : 180;
+        x[101] = row.rising ? 180 : 100;
+        set[0] = x.data();
+        slope[0] = row.rising;
+        a.trig[0] = row.level;
+        a.timebase = 7;
+        a.triggerDelay = 0;
+        Search(1000, true);
+        ASSERT_EQ(sb[gx::kCrossingCount], 1);
+        EXPECT_EQ(hw[gx::kCrossings], 101);  // the first sample past the level
+        EXPECT_EQ(sb[gx::kCrossingList], row.fraction);
+        EXPECT_EQ(gx::RepetitivePhase(29, false, 0, row.fraction), row.phase0);
+        EXPECT_EQ(gx::RepetitivePhase(29, false, 2, row.fraction), row.phase2);
+        EXPECT_EQ(gx::RepetitivePhase(29, false, 7, row.fraction), row.phase7);
+    }
+    // Models 42 and 43 (R = 200) and interleaved timebases (R = 50, 100)
+    // spread the fine position over their own phases.
+    EXPECT_EQ(gx::RepetitivePhase(43, false, 0, 50), 150);
+    EXPECT_EQ(gx::RepetitivePhase(43, false, 7, 90), 3);
+    EXPECT_EQ(gx::RepetitivePhase(29, true, 0, 10), 40);
+    EXPECT_EQ(gx::RepetitivePhase(43, true, 6, 50), 2);
+    EXPECT_EQ(gx::RepetitivePhase(29, true, 3, 50), 0);
+    // Interleaved timebases 2, 5 and 7 keep their Z phases while R is 50:
+    // the fine position still spans all of them, half a sample being Z / 2.
+    EXPECT_EQ(gx::RepetitivePhase(29, true, 5, 25), 2);
+    EXPECT_EQ(gx::RepetitivePhase(29, true, 5, 50), 0);
+    EXPECT_EQ(gx::RepetitivePhase(29, true, 2, 25), 10);
+}
+
+// A trace that sits at the level before its edge: rising, the samples at or
+// below the level are passed until the first above it; falling, the samples
+// at or below are skipped, then those at or above are passed until the first
+// below it. That sample is the crossing; the offset is crossing - delay - 1.
+TEST_F(ScopeTriggerSearch, EdgeAfterATraceAtTheLevel) {
+    std::vector<uint8_t> x(1200, 100);
+    std::fill(x.begin() + 150, x.begin() + 170, 60);   // a dip
+    std::fill(x.begin() + 200, x.begin() + 230, 160);  // a pulse
+    std::fill(x.begin() + 230, x.end(), 40);
+    set[0] = x.data();
+    a.trig[0] = 100;
+    a.timebase = 20;
+    a.triggerDelay = 100;
+    struct Row {
+        uint8_t rising;
+        int32_t crossing, offset;
+    };
+    for (const Row& row : {Row{1, 200, 99}, Row{0, 230, 129}}) {
+        SCOPED_TRACE(row.rising ? "rising" : "falling");
+        slope[0] = row.rising;
+        EXPECT_EQ(Search(1024, false), row.offset);
+        EXPECT_EQ(hw[gx::kCrossings], row.crossing);
+    }
+}
+
+// No crossing within 250 samples at a plain timebase: the largest sample
+// seen is the crossing; an offset of 8 or less then becomes 20.
+TEST_F(ScopeTriggerSearch, ExtremeWhenTheLevelIsNeverCrossed) {
+    a.trig[0] = 100;
+    a.timebase = 20;
+    a.triggerDelay = 100;
+    slope[0] = 1;
+    struct Row {
+        int bump;
+        int32_t offset;
+    };
+    for (const Row& row : {Row{107, 20}, Row{130, 29}}) {
+        SCOPED_TRACE(row.bump);
+        std::vector<uint8_t> x(1200, 50);
+        x[static_cast<std::size_t>(row.bump)] = 90;
+        set[0] = x.data();
+        bool extreme = false;
+        EXPECT_EQ(Search(400, false, &extreme), row.offset);
+        EXPECT_TRUE(extreme);
+        EXPECT_EQ(hw[gx::kCrossings], row.bump);
+    }
+}
+
+// Pattern trigger: from s + 5 to s + 170 (s the delay), with a rising slope
+// past the non-matching samples and the first matching run, with a falling
+// one past the first matching run and the non-matching samples; the offset
+// is 5 + the samples passed, less 1.
+TEST_F(ScopeTriggerSearch, PatternTrigger) {
+    struct Row {
+        const char* name;
+        uint8_t model;
+        uint8_t rising;
+        std::vector<std::pair<int, int>> runs;  // unit 0 matches in [first, second)
+        bool unit1Matches;
+        int32_t offset;
+    };
+    const Row rows[] = {
+        {"rising: the end of the first matching run", 28, 1, {{130, 140}}, false, 39},
+        {"falling: the start of the first matching run", 28, 0, {{160, 400}}, false, 59},
+        {"falling: a run at the start is passed first", 28, 0, {{0, 110}, {150, 400}}, false, 49},
+        {"rising: a run that ends at once gives at least 10", 28, 1, {{0, 106}}, false, 10},
+        {"two units compared: unit 1 never matches", 29, 1, {{130, 140}}, false, 15},
+        {"two units compared, both match", 29, 1, {{130, 140}}, true, 39},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> logic0(1200, 0x30), logic1(1200, 0x00);
+        for (const auto& run : row.runs) {
+            std::fill(logic0.begin() + run.first, logic0.begin() + run.second, 0xA5);
+        }
+        if (row.unit1Matches) std::fill(logic1.begin(), logic1.end(), 0x81);
+        set[gx::kLogicSlot] = logic0.data();
+        set[gx::kLogicSlot + 1] = logic1.data();
+        a.model = row.model;
+        a.triggerSource = 36;
+        slope[36] = row.rising;
+        a.trig[0] = 0x05;  // unit 0: bits 0 and 2 set, bit 1 clear, bits 3-7 any
+        a.trig[1] = 0xF8;
+        a.trig[2] = 0x81;  // unit 1: bits 0 and 7 set, bits 1-6 any
+        a.trig[3] = 0x7E;
+        a.triggerDelay = 100;
+        a.timebase = 20;
+        EXPECT_EQ(Search(1024, false), row.offset);
+    }
+}
+
+// The three smoothing steps on a flat trace with one raised sample (step
+// limit 3). Timebase 12: only the final pass; 10: the same-phase pass first;
+// 9: also the pull toward the mean of eight.
+TEST_F(ScopeTriggerSearch, SmoothingFormulas) {
+    struct Row {
+        int32_t timebase;
+        uint8_t spike;  // at sample 12
+        std::vector<uint8_t> expected;  // samples 0 to 23
+    };
+    const Row rows[] = {
+        {12, 108, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 102,
+                   108, 102, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
+        {10, 120, {100, 100, 100, 100, 100, 100, 100, 100, 101, 101, 101, 100,
+                   117, 100, 101, 101, 101, 100, 100, 100, 100, 100, 100, 100}},
+        {9, 120, {100, 100, 100, 100, 100, 100, 100, 101, 101, 101, 102, 103,
+                  112, 103, 102, 101, 102, 101, 101, 101, 101, 101, 101, 101}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.timebase);
+        std::vector<uint8_t> x(32, 100);
+        x[12] = row.spike;
+        gx::SmoothWaveform(x.data(), 32, row.timebase, R(), 3);
+        EXPECT_EQ(std::vector<uint8_t>(x.begin(), x.begin() + 24), row.expected);
+    }
+}
+
+// ------------------------------------------- against the simulated board
+
+class ScopeRepetitive : public ScopeTest {
+protected:
+    qsim::ScopeBoard* Open(const qsim::ScopeSetup& s) {
+        Install(qsim::MachineSetup::ScopeUsb(s));
+        Find();
+        EXPECT_EQ(result, 29);
+        sb[gx::kNeverCalibrate] = 1;
+        sb[gx::kClearBuffers] = 1;
+        for (int t = 0; t < 16; ++t) {
+            for (int i = 0; i < 256; ++i) sb[gx::kLinearTable + 256 * t + i] = static_cast<uint8_t>(i);
+        }
+        return m->BridgeScope();
+    }
+    // Polls until the record is complete; the results other than 0 and 2.
+    std::vector<int> Poll(int limit) {
+        std::vector<int> results;
+        for (int poll = 0; poll < limit; ++poll) {
+            qsys::StepTestClock(1000);
+            const int r = call.Stat(hw, sb);
+            if (r != 0 && r != 2) results.push_back(r);
+            if (r == 6) break;
+        }
+        return results;
+    }
+    uint8_t* Internal(int k) { return sb.data() + gx::kSampleBuffers + k * gx::kSampleBufferBytes; }
+
+    Call call;
+};
+
+// A ramp edge 4 samples long, crossed halfway, whose phase against the
+// sample clock drifts from one acquisition to the next: timebase 4 has Z = 8
+// phases and Q = 32 acquisitions.
+TEST_F(ScopeRepetitive, AcquisitionsFillEveryPhase) {
+    qsim::ScopeSetup s = Board(2);
+    s.inputs[0].squareMillivolts = 40;  // 128 to 228 at 10 mV/div
+    s.inputs[0].squarePeriod = 1000;    // one rising edge at sample 500
+    s.inputs[0].squareEdge = 4;
+    s.drift = 0.618034;
+    Open(s);
+    call.timebase = 4;
+    call.trig[0] = 178;
+    call.slope[0] = 1;
+    call.delay = 100;
+    call.Capture(hw, sb);
+    std::vector<int> results;
+    for (int poll = 0; poll < 32; ++poll) {
+        qsys::StepTestClock(1000);
+        results.push_back(call.Stat(hw, sb));
+    }
+    ASSERT_EQ(results, std::vector<int>(32, 8));
+    ASSERT_EQ(sb[gx::kRepeatCount], 32);
+    // One acquisition per poll, spread over the phases (0 and Z are the same
+    // phase one sample apart).
+    const uint8_t* hits = Internal(0) + gx::kHitCounters;
+    int total = 0;
+    for (int p = 0; p <= 8; ++p) total += hits[p];
+    EXPECT_EQ(total, 32);
+    for (int p = 0; p < 8; ++p) {
+        const int n = hits[p] + (p == 0 ? hits[8] : 0);
+        EXPECT_GE(n, 1) << "phase " << p;
+        EXPECT_LE(n, 8) << "phase " << p;
+    }
+    // Every slot of the equivalent-time record holds samples of its own
+    // phase before any gap is filled.
+    const uint8_t* eq = Internal(0) + hw[gx::kEquivStart];
+    int empty = 0;
+    for (int i = 0; i < 1300; ++i) empty += eq[i] == 0;
+    EXPECT_EQ(empty, 0);
+    // The combined record: the level is crossed at the delay, and one sample
+    // of the acquisitions (Z = 8 slots) climbs 25 codes.
+    EXPECT_EQ(Poll(3), std::vector<int>{6});
+    const uint8_t* x = call.b(0);
+    EXPECT_NEAR(x[100], 178, 6);
+    EXPECT_NEAR(x[100 - 8], 153, 6);
+    EXPECT_NEAR(x[100 + 8], 203, 6);
+    EXPECT_NEAR(x[100 - 24], 128, 6);
+    EXPECT_NEAR(x[100 + 24], 228, 6);
+    for (int i = 100 - 12; i < 100 + 12; ++i) EXPECT_LE(x[i], x[i + 1] + 1) << i;
+}
+
+// Interleaved, timebases 2, 5 and 7 keep their extra samples and phases: the
+// start takes the extra samples, the counter counts Z-th samples, and the
+// status accumulates instead of reporting a plain record.
+TEST_F(ScopeRepetitive, InterleavedTimebasesTwoFiveSevenAreRepetitive) {
+    qsim::ScopeBoard* board = Open(Board(2));
+    sb[gx::kInterleaveMode] = 1;
+    struct Row {
+        int32_t timebase;
+        uint32_t counter;  // (4000 / 2 / Z + 90) >> 3
+    };
+    for (const Row& row : {Row{2, 23}, Row{5, 73}, Row{7, 136}}) {
+        SCOPED_TRACE(row.timebase);
+        call.timebase = row.timebase;
+        call.delay = 4000;
+        sb[gx::kClearBuffers] = 1;
+        call.Capture(hw, sb);
+        gx::UsbFlushWriteQueue();
+        EXPECT_EQ(sb[gx::kExtraSamples], 1);
+        uint32_t counter = 0xFFFFFFFF;
+        for (const auto& e : board->Events(qsim::ScopeEvent::Load)) {
+            if (e.unit == 0 && e.a == 15) counter = e.b;
+        }
+        EXPECT_EQ(counter, row.counter);
+        qsys::StepTestClock(1000);
+        EXPECT_EQ(call.Stat(hw, sb), 8);
+        EXPECT_EQ(sb[gx::kReadyValue], 0);
+    }
+}
+
+}  // namespace
