@@ -50,7 +50,10 @@ template <class T, std::size_t N> void Fresh(T (&a)[N])
     for (T &e : a)
         Fresh(e);
 }
-template <class T, std::size_t N, class V> void Fill(T (&a)[N], V value) { std::fill(std::begin(a), std::end(a), value); }
+template <class T, std::size_t N, class V> void Fill(T (&a)[N], V value)
+{
+    std::fill(std::begin(a), std::end(a), value);
+}
 
 } // namespace
 
