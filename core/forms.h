@@ -8,14 +8,33 @@
 
 #include "toolkit/form.h"
 
+#include <cstddef>
+#include <functional>
+#include <vector>
+
 namespace quintar {
 
 namespace detail {
+// The holder of every form class referred to so far.
+struct HolderEntry {
+    std::function<tk::Form *()> instance;
+    std::function<void()> destroy;
+};
+inline std::vector<HolderEntry> &FormHolders()
+{
+    static auto *holders = new std::vector<HolderEntry>;
+    return *holders;
+}
+
 template <class F> tk::AutoForm<F> &FormHolder()
 {
     // Never destroyed: the windows live until the process ends, after the
     // application object they belong to.
-    static auto *holder = new tk::AutoForm<F>;
+    static auto *holder = [] {
+        auto *h = new tk::AutoForm<F>;
+        FormHolders().push_back({[h]() -> tk::Form * { return h->instance(); }, [h] { h->destroy(); }});
+        return h;
+    }();
     return *holder;
 }
 } // namespace detail
@@ -30,6 +49,19 @@ template <class F> bool UnloadForm()
 {
     F *f = LoadedForm<F>();
     return f ? tk::Unload(*f) : true;
+}
+
+// Deletes every default instance without running its handlers, MDI children
+// before the windows they live in (tests: each starts without windows).
+inline void DestroyDefaultForms()
+{
+    std::vector<detail::HolderEntry> &holders = detail::FormHolders();
+    for (bool children : {true, false})
+        for (std::size_t i = 0; i < holders.size(); ++i) {
+            tk::Form *f = holders[i].instance();
+            if (f && f->IsMdiChild() == children)
+                holders[i].destroy();
+        }
 }
 
 } // namespace quintar

@@ -208,6 +208,14 @@ public:
     // The form exists and has not been unloaded.
     bool exists() const { return form_ && !discard_; }
     T* peek() const { return exists() ? form_.get() : nullptr; }
+    // The instance, also an unloaded one not yet deleted; nullptr when none.
+    T* instance() const { return form_.get(); }
+    // Deletes the instance at once, its unload handlers not run (tests: no
+    // window outlives its test); the next get() builds a new one.
+    void destroy() {
+        form_.reset();
+        discard_ = false;
+    }
 
 private:
     static void DeleteLater(std::unique_ptr<T> f) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "hw/capture.h"
+#include "hw/clock.h"
 #include "hw/quintarhw.h"
 #include "hw/registers.h"
 #include "hw/transport.h"
@@ -17,8 +19,31 @@
 
 namespace hwtest {
 
+// The board library's variables as it loads them. The tests of one program
+// share one copy of the library, so a test's leftovers (the request block's
+// index after a search, a run of failed status reads, an open device, the
+// installed routines) must not reach the next test.
+inline void ResetBoardLibrary() {
+    using namespace quintar::hw;
+    UsbCloseDevice();
+    InstallRoutines(Routines::None);
+    ioMode = kModeNone;
+    driverKind = 0;
+    directBoard = 0;
+    transferFailed = false;
+    registerBlock = {};
+    usbQueueLen = 0;
+    usbBulkDone = 0;
+    triggerDeadline = 0;
+    statusFailing = false;
+    statusFailingSince = 0;
+    outputPromptPending = 0;
+}
+
 class HwTest : public ::testing::Test {
 protected:
+    // In the constructor, so that every fixture's own SetUp starts from it.
+    HwTest() { ResetBoardLibrary(); }
     void TearDown() override {
         quintar::hw::UsbCloseDevice();
         qsys::ClearDeviceBackend();

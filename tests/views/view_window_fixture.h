@@ -56,6 +56,7 @@ protected:
             SetStartViewPositions(v);
             ViewPos[v][7] = 80000;
             PixelsPerSample[v] = 1;
+            delete TimingViews[v];   // a second Build replaces the windows of the first
             if (topLevel)
                 TimingViews[v] = new sdiform1();
             else
