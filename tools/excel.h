@@ -59,8 +59,10 @@ int32_t ClampExcelTo(int32_t from, int32_t to, int32_t lastCursorPos);
 // True when every sample the rows from..to read (address + offset, the
 // data set's trigger offset) lies inside a sample plane; true for no rows.
 bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset);
-// The box text for a range that is not inside.
-std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset);
+// The box text for a range that is not inside, with the range that can be
+// transferred: from the first address whose sample lies in a plane to the
+// last one that also lies below lastCursorPos - 1 (the "to" clamp).
+std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t lastCursorPos);
 
 // The value of a cell of form `form` for the byte b: Decimal the number b,
 // HexDecimal its upper-case hexadecimal text without leading zeros, Ascii
