@@ -232,6 +232,7 @@ public:
         const int devnull = ::open("/dev/null", O_WRONLY);
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::close(fds[0]);
             ::dup2(devnull, 1);
             ::dup2(devnull, 2);
             ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
@@ -282,6 +283,8 @@ TEST(ScreenCaptureOnAnXServer, TheMenusJustClosedAreNotInThePicture)
     while (std::fgets(line, sizeof line, pipe) != nullptr)
         out += line;
     const int status = ::pclose(pipe);
+    if (out.find("Could not load the Qt platform plugin \"xcb\"") != std::string::npos)
+        GTEST_SKIP() << "Qt's X11 platform plugin is not installed";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
