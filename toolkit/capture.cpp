@@ -54,8 +54,10 @@ void FlushPaints() {
 }
 
 // The program's windows whose pictures are on the screen.
-bool OnScreen(const QWidget *w) {
-    if (!w->isVisible() || w->isMinimized()) return false;
+bool OnScreen(const QWidget *w)
+{
+    if (!w->isVisible() || w->isMinimized())
+        return false;
     const Qt::WindowType type = w->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
 }
@@ -67,10 +69,12 @@ bool OnScreen(const QWidget *w) {
 // the program sends its whole picture to the screen now, as it would for
 // the window system; the grab that follows reaches the window system after
 // those pictures, so what it reads is what the windows show.
-void RepaintScreen() {
+void RepaintScreen()
+{
     FlushPaints();
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!OnScreen(w)) continue;
+        if (!OnScreen(w))
+            continue;
         QWindow *handle = w->windowHandle();
         QBackingStore *store = w->backingStore();
         if (handle != nullptr && handle->isExposed() && store != nullptr)
@@ -132,7 +136,8 @@ QImage GrabScreen() {
     img.fill(Qt::black);
     std::vector<QWidget *> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (OnScreen(w)) windows.push_back(w);
+        if (OnScreen(w))
+            windows.push_back(w);
     std::stable_sort(windows.begin(), windows.end(), [](QWidget *a, QWidget *b) {
         const bool ta = (a->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
         const bool tb = (b->windowFlags() & Qt::WindowStaysOnTopHint) != 0;

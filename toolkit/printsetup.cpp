@@ -22,7 +22,8 @@ bool ShowPrinterDialog(QWidget *parent) {
     // Accepting stores the choice; nothing is printed, so the button does
     // not read "Print".
     for (QDialogButtonBox *buttons : dialog.findChildren<QDialogButtonBox *>(Qt::FindDirectChildrenOnly))
-        if (QPushButton *accept = buttons->button(QDialogButtonBox::Ok)) accept->setText(QStringLiteral("OK"));
+        if (QPushButton *accept = buttons->button(QDialogButtonBox::Ok))
+            accept->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted;
 }
 

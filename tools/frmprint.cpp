@@ -108,9 +108,10 @@ std::string NotPrintedText(tk::QtPrinter::Failure failure, const QPrinter &print
         why = "the PDF file \"" + printer.outputFileName().toStdString() + "\" could not be written.";
     else
         why = "the printer \"" + printer.printerName().toStdString() + "\" did not take the page.";
-    const std::string setup = ShownCaption(DefaultForm<Velmar>().fileprintsetup->Caption());
-    return "Nothing was printed: " + why + "\nChoose a printer, or \"Print to File (PDF)\" and a file name, under File > \"" +
-           setup + "\", then press \"Print\" again.";
+    const Velmar &main = DefaultForm<Velmar>();
+    return "Nothing was printed: " + why + "\nChoose a printer, or \"Print to File (PDF)\" and a file name, under " +
+           ShownCaption(main.mnuFile->Caption()) + " > \"" + ShownCaption(main.fileprintsetup->Caption()) +
+           "\", then press \"Print\" again.";
 }
 
 } // namespace

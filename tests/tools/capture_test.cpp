@@ -159,7 +159,7 @@ public:
     ~ExposesHeldBack() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        constexpr uint8_t kExpose = 12;   // the core protocol's Expose
+        constexpr uint8_t kExpose = 12; // the core protocol's Expose
         return type == "xcb_generic_event_t" && (static_cast<const uint8_t *>(message)[0] & 0x7F) == kExpose;
     }
 };
