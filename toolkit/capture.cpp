@@ -3,12 +3,14 @@
 #include "toolkit/base.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -45,11 +47,39 @@ QImage Render(QWidget *w) {
     return img;
 }
 
-// Runs the repaints already asked for (a menu that just closed uncovers
-// parts of the windows), without user input.
+// Runs the repaints already asked for, without user input.
 void FlushPaints() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The program's windows whose pictures are on the screen.
+bool OnScreen(const QWidget *w)
+{
+    if (!w->isVisible() || w->isMinimized())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+// Brings the screen up to date before it is read. A menu that just closed
+// stays on the screen until the windows under it are drawn again, and the
+// window system asks for that in its own time, often after the menu
+// command has run. So once the pending paints have run, every window of
+// the program sends its whole picture to the screen now, as it would for
+// the window system; the grab that follows reaches the window system after
+// those pictures, so what it reads is what the windows show.
+void RepaintScreen()
+{
+    FlushPaints();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!OnScreen(w))
+            continue;
+        QWindow *handle = w->windowHandle();
+        QBackingStore *store = w->backingStore();
+        if (handle != nullptr && handle->isExposed() && store != nullptr)
+            store->flush(QRegion(w->rect()), handle);
+    }
 }
 
 }  // namespace
@@ -95,7 +125,7 @@ void SetScreenGrabRefusedForTest(bool refused) { grabRefused = refused; }
 QImage GrabScreen() {
     QScreen *screen = PrimaryScreen();
     if (screen == nullptr) return {};
-    FlushPaints();
+    RepaintScreen();
     const QRect g = screen->geometry();
     QImage img = ScreenRect(screen, g);
     if (!img.isNull()) return img;
@@ -105,12 +135,9 @@ QImage GrabScreen() {
     img = QImage(g.size(), QImage::Format_RGB32);
     img.fill(Qt::black);
     std::vector<QWidget *> windows;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w->isMinimized()) continue;
-        const Qt::WindowType type = w->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
-        windows.push_back(w);
-    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (OnScreen(w))
+            windows.push_back(w);
     std::stable_sort(windows.begin(), windows.end(), [](QWidget *a, QWidget *b) {
         const bool ta = (a->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
         const bool tb = (b->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
@@ -132,7 +159,7 @@ QImage GrabWindow(QWidget *window, bool withFrame) {
         return Render(window);
     }
     if (!withFrame) return Render(window);
-    FlushPaints();
+    RepaintScreen();
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
     QImage img = ScreenRect(window->screen(), frame);

@@ -41,7 +41,10 @@ QList<QRgb> SystemPalette();
 // grabs. For tests; false puts the platform's grab back.
 void SetScreenGrabRefusedForTest(bool refused);
 
-// The whole primary screen at its pixel size. Pending repaints run first.
+// The whole primary screen at its pixel size. The program's windows are
+// first painted onto the screen as they are now, so a menu that just closed
+// is not in the picture, however late the window system asks for the
+// repaint under it.
 QImage GrabScreen();
 
 // One window: `window` is a top-level window or an MDI child frame.

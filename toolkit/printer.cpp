@@ -68,34 +68,56 @@ double QtPrinter::ScaleHeight() const
     return printer_.pageRect(QPrinter::Inch).height() * kTwipsPerInch;
 }
 
-QPainter &QtPrinter::Painter()
+QPainter *QtPrinter::Painter()
 {
-    if (!painter_) {
-        painter_ = std::make_unique<QPainter>();
-        painter_->begin(&printer_);
+    if (ended_) {
+        // A new document.
+        ended_ = false;
+        failure_ = Failure::None;
+    }
+    if (!painter_ && failure_ == Failure::None) {
+        // A PDF printer without a file name is where QPrinter ends up when
+        // the computer has no printer. Beginning a page on it fails and
+        // leaves it busy, so that not even the printer dialog could change
+        // it any more: it is not begun.
+        const bool nowhere = printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName().isEmpty()
+                                                                            : printer_.printerName().isEmpty();
+        if (nowhere) {
+            failure_ = Failure::NowhereToPrint;
+            return nullptr;
+        }
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(&printer_)) {
+            failure_ = Failure::Refused;
+            return nullptr;
+        }
         // Twips from here on: the device's resolution per inch over 1,440.
         const double scale = printer_.resolution() / kTwipsPerInch;
-        painter_->scale(scale, scale);
+        painter->scale(scale, scale);
+        painter_ = std::move(painter);
     }
-    return *painter_;
+    return painter_.get();
 }
 
 void QtPrinter::Print(const std::string &text)
 {
-    QPainter &p = Painter();
-    QFont font = p.font();
+    QPainter *p = Painter();
     // Point sizes in twips, the painter's unit.
+    QFont font = p ? p->font() : QFont();
     font.setPixelSize(std::max(1, static_cast<int>(fontSize_ * kTwipsPerPoint)));
-    p.setFont(font);
     const QFontMetricsF metrics(font);
-    p.drawText(QPointF(x_, y_ + metrics.ascent()), QString::fromStdString(text));
+    if (p) {
+        p->setFont(font);
+        p->drawText(QPointF(x_, y_ + metrics.ascent()), QString::fromStdString(text));
+    }
     y_ += metrics.lineSpacing();
     x_ = 0;
 }
 
 void QtPrinter::PaintPicture(const QImage &picture, double x, double y, double width, double height)
 {
-    Painter().drawImage(QRectF(x, y, width, height), picture);
+    if (QPainter *p = Painter())
+        p->drawImage(QRectF(x, y, width, height), picture);
 }
 
 void QtPrinter::EndDoc()
@@ -104,6 +126,7 @@ void QtPrinter::EndDoc()
         painter_->end();
         painter_.reset();
     }
+    ended_ = true;
 }
 
 QPrinter &ProgramPrinter()

@@ -87,9 +87,14 @@ private:
     int endDocs_ = 0;
 };
 
-// Prints on a QPrinter (a real printer or a PDF file).
+// Prints on a QPrinter (a real printer or a PDF file). The page begins with
+// the first drawing. When there is nowhere to print (neither a printer nor
+// a PDF file chosen, as on a computer without printers) or the printer or
+// the file refuses the page, nothing is drawn and failure() tells which.
 class QtPrinter : public Printer {
 public:
+    enum class Failure { None, NowhereToPrint, Refused };
+
     explicit QtPrinter(QPrinter &printer);
     ~QtPrinter() override;
     int Orientation() const override;
@@ -103,11 +108,17 @@ public:
     void PaintPicture(const QImage &picture, double x, double y, double width, double height) override;
     void EndDoc() override;
 
+    // Why the document begun last (or ended last) draws nothing.
+    Failure failure() const { return failure_; }
+
 private:
-    QPainter &Painter();
+    // The page's painter, begun at the first call; null when it cannot be.
+    QPainter *Painter();
 
     QPrinter &printer_;
     std::unique_ptr<QPainter> painter_;
+    Failure failure_ = Failure::None;
+    bool ended_ = false;
     double fontSize_ = 10;
     double x_ = 0, y_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "tools/excel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -96,13 +97,17 @@ bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset, int64_t laneSamp
     return first >= 0 && last < laneSamples;
 }
 
-std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int64_t laneSamples)
+std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t lastCursorPos,
+                              int64_t laneSamples)
 {
     const int64_t lowest = -static_cast<int64_t>(offset);
-    const int64_t highest = laneSamples - 1 - offset;
-    return "Nothing transferred: the samples " + std::to_string(from) + " to " + std::to_string(to) +
-           " lie partly outside the captured data.\nWith this data set's trigger offset (" + std::to_string(offset) +
-           ") the samples " + std::to_string(lowest) + " to " + std::to_string(highest) + " can be transferred.";
+    const int64_t highest = std::min(static_cast<int64_t>(lastCursorPos) - 1, laneSamples - 1 - offset);
+    std::string text = "Nothing transferred: the samples " + std::to_string(from) + " to " + std::to_string(to) +
+                       " lie partly outside the captured data.\nWith this data set's trigger offset (" +
+                       std::to_string(offset) + ") ";
+    if (lowest > highest)
+        return text + "no sample can be transferred.";
+    return text + "the samples " + std::to_string(lowest) + " to " + std::to_string(highest) + " can be transferred.";
 }
 
 namespace {

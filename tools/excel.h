@@ -61,8 +61,11 @@ int32_t ClampExcelTo(int32_t from, int32_t to, int32_t lastCursorPos);
 // (laneSamples: one plane, or two in the per-board layout,
 // BoardByteSamples of core/capture.h); true for no rows.
 bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset, int64_t laneSamples = 0x40000);
-// The box text for a range that is not inside.
-std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int64_t laneSamples = 0x40000);
+// The box text for a range that is not inside, with the range that can be
+// transferred: from the first address whose sample lies in the byte group
+// to the last one that also lies below lastCursorPos - 1 (the "to" clamp).
+std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t lastCursorPos,
+                              int64_t laneSamples = 0x40000);
 
 // The value of a cell of form `form` for the byte b: Decimal the number b,
 // HexDecimal its upper-case hexadecimal text without leading zeros, Ascii

@@ -24,6 +24,9 @@ const int kGroupLeft[kExcelGroups] = {180, 1800, 3360, 4920, 6480};
 const int kGroupWidth[kExcelGroups] = {1095, 975, 1095, 1095, 1095};
 const int kFrameLeft[kExcelGroups] = {120, 1740, 3360, 4920, 6480};
 const int kFormTop[kExcelForms] = {240, 540, 840};   // in a frame
+// A form box reaches almost to its frame's right edge: room for "HexDecimal"
+// in the widest face the program may fall back on.
+constexpr int kFormWidth = 1335;
 // ChkLA indices of groups 2..4, in the order Decimal, HexDecimal, Ascii.
 const int kLaIndex[3][kExcelForms] = {{0, 1, 2}, {7, 6, 5}, {11, 10, 9}};
 
@@ -132,22 +135,24 @@ frmExcel::frmExcel() : tk::Form(nullptr, tk::ScaleMode::Twips), alive_(std::make
         Frame1.Load(k, *this, "").Move(kFrameLeft[k], 420, 1455, 1515);
     // The forms of D7-D0 and D15-D8 lie on the form, over their frames.
     for (int f = 0; f < kExcelForms; ++f) {
-        ChkA1.Load(f, *this, kExcelFormNames[f]).Move(180, 420 + kFormTop[f], 1215, 255);
-        ChkA2.Load(f, *this, kExcelFormNames[f]).Move(1800, 420 + kFormTop[f], 1215, 255);
+        ChkA1.Load(f, *this, kExcelFormNames[f]).Move(180, 420 + kFormTop[f], kFormWidth, 255);
+        ChkA2.Load(f, *this, kExcelFormNames[f]).Move(1800, 420 + kFormTop[f], kFormWidth, 255);
     }
     for (int k = 2; k < kExcelGroups; ++k)
         for (int f = 0; f < kExcelForms; ++f)
-            ChkLA.Load(kLaIndex[k - 2][f], Frame1[k], kExcelFormNames[f]).Move(60, kFormTop[f], 1215, 255);
+            ChkLA.Load(kLaIndex[k - 2][f], Frame1[k], kExcelFormNames[f]).Move(60, kFormTop[f], kFormWidth, 255);
     ChkA1[0].setValue(1);
     ChkA2[1].setValue(1);
 
     Frame2 = std::make_unique<tk::Frame>(*this, "Buffer");
     Frame2->Move(120, 2100, 2475, 615);
+    // The labels reach up to their text boxes, so that their words are not
+    // cut in a wider face than the dialog was drawn for.
     Label1 = std::make_unique<tk::Label>(*Frame2, "From");
-    Label1->Move(120, 300, 345, 195);
+    Label1->Move(90, 300, 435, 195);
     TxtAdds.Load(0, *Frame2, "0").Move(540, 240, 735, 285);
     Label2 = std::make_unique<tk::Label>(*Frame2, "to");
-    Label2->Move(1380, 300, 135, 195);
+    Label2->Move(1380, 300, 225, 195);
     TxtAdds.Load(1, *Frame2, "100").Move(1620, 240, 735, 285);
 
     cmdAbort = std::make_unique<tk::CommandButton>(*this, "Abort");
@@ -214,7 +219,8 @@ void frmExcel::cmdOk_Click()
     const int32_t offset = BufferInfo[d][0];
     const int64_t samples = BoardByteSamples(d);
     if (!ExcelRangeInside(from, to, offset, samples)) {
-        tk::MsgBox(ExcelRangeMessage(from, to, offset, samples), tk::vbOKOnly | tk::vbExclamation);
+        tk::MsgBox(ExcelRangeMessage(from, to, offset, LastCursorPos, samples),
+                   tk::vbOKOnly | tk::vbExclamation);
         return;
     }
     const std::vector<ExcelGroupPass> passes = ExcelLayout(Choice());

@@ -3,11 +3,14 @@
 #include "app/velmar.h"
 #include "core/forms.h"
 #include "toolkit/capture.h"
+#include "toolkit/msgbox.h"
 #include "toolkit/printsetup.h"
 #include "tools/frmprintpreview.h"
 #include "tools/printing.h"
 #include "views/form1.h"
 #include "views/viewstate.h"
+
+#include <QPrinter>
 
 namespace quintar {
 
@@ -80,6 +83,39 @@ void frmPrint::PrintPictureToFitPage(tk::Printer &prn, const QImage &pic)
     quintar::PrintPictureToFitPage(prn, pic, title);
 }
 
+namespace {
+
+// A menu caption as the menu shows it: without the mnemonic marks.
+std::string ShownCaption(const std::string &caption)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// The box after a page that did not go out: why, and the way out through
+// the printer dialog, whose list offers the PDF file as "Print to File (PDF)".
+std::string NotPrintedText(tk::QtPrinter::Failure failure, const QPrinter &printer)
+{
+    std::string why;
+    if (failure == tk::QtPrinter::Failure::NowhereToPrint)
+        why = "there is no printer to print on.";
+    else if (printer.outputFormat() == QPrinter::PdfFormat)
+        why = "the PDF file \"" + printer.outputFileName().toStdString() + "\" could not be written.";
+    else
+        why = "the printer \"" + printer.printerName().toStdString() + "\" did not take the page.";
+    const Velmar &main = DefaultForm<Velmar>();
+    return "Nothing was printed: " + why + "\nChoose a printer, or \"Print to File (PDF)\" and a file name, under " +
+           ShownCaption(main.mnuFile->Caption()) + " > \"" + ShownCaption(main.fileprintsetup->Caption()) +
+           "\", then press \"Print\" again.";
+}
+
+} // namespace
+
 void frmPrint::CmdPrint_Click()
 {
     std::unique_ptr<tk::QtPrinter> own;
@@ -90,6 +126,8 @@ void frmPrint::CmdPrint_Click()
     }
     PrintPictureToFitPage(*prn, Picture1->Picture());
     prn->EndDoc();
+    if (own && own->failure() != tk::QtPrinter::Failure::None)
+        tk::MsgBox(NotPrintedText(own->failure(), tk::ProgramPrinter()), tk::vbOKOnly | tk::vbExclamation);
 }
 
 void PrintMenuCommand(int index)

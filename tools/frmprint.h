@@ -39,7 +39,9 @@ public:
     // The picture fitted to the page under the preview's title; no page for
     // an empty picture.
     void PrintPictureToFitPage(tk::Printer &prn, const QImage &pic);
-    // Prints the held picture on one page and ends the document.
+    // Prints the held picture on one page and ends the document. On the
+    // program's printer, a page that does not go out (nowhere to print, a
+    // printer or PDF file that refuses it) gives a box with the way out.
     void CmdPrint_Click();
 
     // The printer "Print" uses: the program's printer unless one is set

@@ -6,7 +6,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -287,6 +293,44 @@ TEST_F(ExcelDialog, ClosingTheDialogEndsTheTransfer)
     EXPECT_EQ(boxes.count(), 0u);
 }
 
+// Every caption of the dialog is shown whole, in the program's font (the
+// first of its faces found) and in the widest face it may fall back on.
+TEST_F(ExcelDialog, EveryCaptionIsShownWhole)
+{
+    QApplication &app = tk::EnsureApplication();
+    struct KeptFont {
+        QFont font = QApplication::font();
+        ~KeptFont() { QApplication::setFont(font); }
+    } kept;
+    tk::UseDesignFont(app);
+    QFont fallback = app.font();
+    fallback.setFamilies({"DejaVu Sans"});
+    for (const QFont &font : {app.font(), fallback}) {
+        SCOPED_TRACE(QFontInfo(font).family().toStdString());
+        app.setFont(font);
+        frmExcel &f = Open();
+        for (tk::Label *label : {f.Label1.get(), f.Label2.get()}) {
+            QLabel *l = label->label();
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << label->Caption();
+        }
+        std::vector<tk::CheckBox *> boxes;
+        for (int k = 0; k < kExcelGroups; ++k) {
+            boxes.push_back(&f.ChkCh[k]);
+            for (int form = 0; form < kExcelForms; ++form)
+                boxes.push_back(&f.FormBox(k, form));
+        }
+        for (tk::CheckBox *box : boxes) {
+            auto *b = static_cast<QCheckBox *>(box->widget());
+            QStyleOptionButton option;
+            option.initFrom(b);
+            option.text = b->text();
+            const QRect text = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, b);
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), text.width()) << box->Caption();
+        }
+        ASSERT_TRUE(UnloadForm<frmExcel>());
+    }
+}
+
 // A range outside the data set or unreadable texts: a box, no workbook.
 TEST_F(ExcelDialog, RangesOutsideTheDataAreRefused)
 {
@@ -296,9 +340,18 @@ TEST_F(ExcelDialog, RangesOutsideTheDataAreRefused)
         const char *shown;
         std::string message;
     } cases[] = {
-        {262144, 200000, "0", "100000", "65533", ExcelRangeMessage(0, 65533, 200000)},
-        {8192, 0, "-5", "10", "10", ExcelRangeMessage(-5, 10, 0)},
-        {8192, -20, "10", "30", "30", ExcelRangeMessage(10, 30, -20)},
+        // The range that can be transferred: from the first address whose
+        // sample lies in the plane up to the last usable position (depth -
+        // 33), or the last address whose sample lies in the plane.
+        {262144, 200000, "0", "100000", "65533",
+         "Nothing transferred: the samples 0 to 65533 lie partly outside the captured data.\n"
+         "With this data set's trigger offset (200000) the samples -200000 to 62143 can be transferred."},
+        {8192, 0, "-5", "10", "10",
+         "Nothing transferred: the samples -5 to 10 lie partly outside the captured data.\n"
+         "With this data set's trigger offset (0) the samples 0 to 8159 can be transferred."},
+        {8192, -20, "10", "30", "30",
+         "Nothing transferred: the samples 10 to 30 lie partly outside the captured data.\n"
+         "With this data set's trigger offset (-20) the samples 20 to 8159 can be transferred."},
         {8192, 0, "abc", "10", "10", "\"From\" and \"to\" must be sample numbers."},
         {8192, 0, "0", "99999999999", "99999999999", "\"From\" and \"to\" must be sample numbers."},
     };
@@ -349,7 +402,8 @@ TEST_F(ExcelDialog, PerBoardByteGroupsRunOnIntoTheNextPlane)
         } else {
             EXPECT_EQ(made, 0);
             ASSERT_EQ(boxes.count(), 1u);
-            EXPECT_EQ(boxes.at(0).text, ExcelRangeMessage(300000, 300010, kOffset));
+            EXPECT_NE(boxes.at(0).text.find("the samples 300000 to 300010 lie partly outside"), std::string::npos)
+                << boxes.at(0).text;
         }
         ASSERT_TRUE(UnloadForm<frmExcel>());
     }

@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -290,6 +294,97 @@ TEST_F(PrintProgram, PrintSetupShowsThePrinterDialogOnTheProgramsPrinter)
     EXPECT_TRUE(seen);
     EXPECT_EQ(printer.outputFileName(), before);
     EXPECT_EQ(printer.outputFormat(), format);
+}
+
+// The program's printer put back as it was found when the test ends.
+class KeptPrinterChoice {
+public:
+    KeptPrinterChoice() : format_(tk::ProgramPrinter().outputFormat()), file_(tk::ProgramPrinter().outputFileName()) {}
+    ~KeptPrinterChoice()
+    {
+        tk::ProgramPrinter().setOutputFormat(format_);
+        tk::ProgramPrinter().setOutputFileName(file_);
+    }
+
+private:
+    QPrinter::OutputFormat format_;
+    QString file_;
+};
+
+// With nowhere to print (no print queue and no PDF file chosen, which is
+// how the printer starts on a computer without printers), "Print" says so
+// in a box naming the way out as the menu and the dialog read. Taking it,
+// "P&rint Setup..." with "Print to File (PDF)" and a file name, its accept
+// button reading "OK" (it prints nothing), the next "Print" writes the file.
+TEST_F(PrintProgram, WithoutAPrinterABoxNamesPrintSetupAndItsPdfFileChoice)
+{
+    Start();
+    KeptPrinterChoice kept;
+    QPrinter &printer = tk::ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    main->mnuPrintOut[2].simulateClick();
+    frmPrintPreview *preview = LoadedForm<frmPrintPreview>();
+    ASSERT_NE(preview, nullptr);
+    boxes.clear();
+    preview->Command1->simulatePress();
+    EXPECT_EQ(boxes.count(), 1u);
+    const std::string said = boxes.count() > 0 ? boxes.at(0).text : std::string();
+    EXPECT_NE(said.find("\"Print Setup...\""), std::string::npos) << said;
+    EXPECT_NE(said.find("\"Print to File (PDF)\""), std::string::npos) << said;
+    EXPECT_EQ(said.find('&'), std::string::npos) << said;
+
+    const QString pdf = QString::fromStdString((folder / "way out.pdf").string());
+    QString accept;
+    int tries = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (dialog) {
+            auto *printers = dialog->findChild<QComboBox *>("printers");
+            auto *file = dialog->findChild<QLineEdit *>("filename");
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            if (printers && file && buttons) {
+                printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+                file->setText(pdf);
+                accept = buttons->button(QDialogButtonBox::Ok)->text();
+                buttons->button(QDialogButtonBox::Ok)->click();
+            } else {
+                dialog->reject();
+            }
+        }
+        if (dialog || ++tries > 250)
+            poll.stop();
+    });
+    poll.start();
+    main->fileprintsetup->simulateClick();
+    EXPECT_EQ(accept.toStdString(), "OK");
+    EXPECT_EQ(printer.outputFileName().toStdString(), pdf.toStdString());
+
+    boxes.clear();
+    preview->Command1->simulatePress();
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(pdf.toStdString()));
+}
+
+// A PDF file that cannot be written: the box names it and the way out.
+TEST_F(PrintProgram, APdfFileThatCannotBeWrittenIsNamedInTheBox)
+{
+    Start();
+    KeptPrinterChoice kept;
+    QPrinter &printer = tk::ProgramPrinter();
+    const std::string pdf = (folder / "no such folder" / "view.pdf").string();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    main->mnuPrintOut[2].simulateClick();
+    boxes.clear();
+    LoadedForm<frmPrintPreview>()->Command1->simulatePress();
+    ASSERT_EQ(boxes.count(), 1u);
+    const std::string said = boxes.at(0).text;
+    EXPECT_NE(said.find("\"" + pdf + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find("\"Print Setup...\""), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 } // namespace
