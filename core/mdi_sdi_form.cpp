@@ -40,9 +40,12 @@ MDI_SDI::MDI_SDI() : tk::Form(nullptr, tk::ScaleMode::Twips)
     Label3->Move(240, 4320, 4575, 615);
     Label3->label()->setWordWrap(true);
     Check2 = std::make_unique<tk::CheckBox>(*this, "Open two timings when available memory is less");
-    Check2->Move(240, 4920, 4455, 255);
-    // Client area 5184 x 5172 twips.
-    Move(Left(), Top(), 5184 + 120, 5172 + 450);
+    // Wider than drawn at first, and the window with it: the caption start-up
+    // gives it (" Open  10 timings when it has enough available memory.")
+    // is shown whole in the program's font and in the faces it falls back on.
+    Check2->Move(240, 4920, 5040, 255);
+    // Client area 5400 x 5172 twips.
+    Move(Left(), Top(), 5400 + 120, 5172 + 450);
     Unload = [this](int &cancel) { Form_Unload(cancel); };
 }
 

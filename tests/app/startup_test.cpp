@@ -4,6 +4,7 @@
 // ending the test.
 #include <gtest/gtest.h>
 
+#include "support/captions.h"
 #include "support/program_fixture.h"
 
 #include <QApplication>
@@ -185,6 +186,25 @@ TEST_F(StartUp, TenDataSetsGiveTenViewsAndEveryPrintItem)
     EXPECT_EQ(ColorTable[605], static_cast<int32_t>(TimingViews[0]->Text1[599 % 48].ForeColor()));
     EXPECT_NE(ColorTable[605], 0);
     EXPECT_EQ(ColorTableEdit[6 + 48 * 9 + 47], ColorTable[6 + 47]);
+}
+
+// The start-up dialog shows each of its captions whole, the memory box's
+// " Open  10 timings when it has enough available memory." too.
+TEST_F(StartUp, TheStartDialogShowsItsCaptionsWhole)
+{
+    bool seen = false;
+    Start(16384, 10, [&seen](MDI_SDI &d) {
+        seen = true;
+        ASSERT_TRUE(d.Check2->Visible());
+        testing_support::InEachFaceOfTheProgram([&d] {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(testing_support::ShownWhole(d.Check1[i]));
+            EXPECT_TRUE(testing_support::ShownWhole(*d.Check2));
+            for (tk::Label *label : {d.Label1.get(), d.Label4.get()})
+                EXPECT_TRUE(testing_support::ShownWhole(*label));
+        });
+    });
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(StartUp, SeveralMonitorsMakeAStripAndTopLevelViews)

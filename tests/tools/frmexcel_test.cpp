@@ -34,6 +34,7 @@
 #include "tools/excel.h"
 #include "tools/frmexcel.h"
 #include "views/viewstate.h"
+#include "support/captions.h"
 #include "support/scratch_folder.h"
 
 using namespace quintar;
@@ -297,38 +298,17 @@ TEST_F(ExcelDialog, ClosingTheDialogEndsTheTransfer)
 // first of its faces found) and in the widest face it may fall back on.
 TEST_F(ExcelDialog, EveryCaptionIsShownWhole)
 {
-    QApplication &app = tk::EnsureApplication();
-    struct KeptFont {
-        QFont font = QApplication::font();
-        ~KeptFont() { QApplication::setFont(font); }
-    } kept;
-    tk::UseDesignFont(app);
-    QFont fallback = app.font();
-    fallback.setFamilies({"DejaVu Sans"});
-    for (const QFont &font : {app.font(), fallback}) {
-        SCOPED_TRACE(QFontInfo(font).family().toStdString());
-        app.setFont(font);
+    testing_support::InEachFaceOfTheProgram([this] {
         frmExcel &f = Open();
-        for (tk::Label *label : {f.Label1.get(), f.Label2.get()}) {
-            QLabel *l = label->label();
-            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << label->Caption();
-        }
-        std::vector<tk::CheckBox *> boxes;
+        for (tk::Label *label : {f.Label1.get(), f.Label2.get()})
+            EXPECT_TRUE(testing_support::ShownWhole(*label));
         for (int k = 0; k < kExcelGroups; ++k) {
-            boxes.push_back(&f.ChkCh[k]);
+            EXPECT_TRUE(testing_support::ShownWhole(f.ChkCh[k]));
             for (int form = 0; form < kExcelForms; ++form)
-                boxes.push_back(&f.FormBox(k, form));
-        }
-        for (tk::CheckBox *box : boxes) {
-            auto *b = static_cast<QCheckBox *>(box->widget());
-            QStyleOptionButton option;
-            option.initFrom(b);
-            option.text = b->text();
-            const QRect text = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, b);
-            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), text.width()) << box->Caption();
+                EXPECT_TRUE(testing_support::ShownWhole(f.FormBox(k, form)));
         }
         ASSERT_TRUE(UnloadForm<frmExcel>());
-    }
+    });
 }
 
 // A range outside the data set or unreadable texts: a box, no workbook.
