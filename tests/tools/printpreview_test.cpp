@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -268,6 +269,28 @@ TEST_F(PrintProgram, PrintingAViewIntoAPdfFile)
     EXPECT_EQ(count, 1);
 }
 
+// Answers the printer dialog once it shows (the program opens it modal):
+// polls for it while the test's click runs its own event loop, at most 5 s.
+class WhenPrintDialogShows {
+public:
+    explicit WhenPrintDialogShows(std::function<void(QPrintDialog &)> answer)
+    {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer = std::move(answer)] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (dialog)
+                answer(*dialog);
+            if (dialog || ++tries_ > 250)
+                poll_.stop();
+        });
+        poll_.start();
+    }
+
+private:
+    QTimer poll_;
+    int tries_ = 0;
+};
+
 // "P&rint Setup..." shows the printer dialog on the program's printer; a
 // cancelled dialog changes nothing.
 TEST_F(PrintProgram, PrintSetupShowsThePrinterDialogOnTheProgramsPrinter)
@@ -277,19 +300,10 @@ TEST_F(PrintProgram, PrintSetupShowsThePrinterDialogOnTheProgramsPrinter)
     const QString before = printer.outputFileName();
     const QPrinter::OutputFormat format = printer.outputFormat();
     bool seen = false;
-    int tries = 0;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (dialog) {
-            seen = dialog->printer() == &printer;
-            dialog->reject();
-        }
-        if (dialog || ++tries > 250)
-            poll.stop();
+    WhenPrintDialogShows poll([&](QPrintDialog &dialog) {
+        seen = dialog.printer() == &printer;
+        dialog.reject();
     });
-    poll.start();
     main->fileprintsetup->simulateClick();
     EXPECT_TRUE(seen);
     EXPECT_EQ(printer.outputFileName(), before);
@@ -336,28 +350,19 @@ TEST_F(PrintProgram, WithoutAPrinterABoxNamesPrintSetupAndItsPdfFileChoice)
 
     const QString pdf = QString::fromStdString((folder / "way out.pdf").string());
     QString accept;
-    int tries = 0;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (dialog) {
-            auto *printers = dialog->findChild<QComboBox *>("printers");
-            auto *file = dialog->findChild<QLineEdit *>("filename");
-            auto *buttons = dialog->findChild<QDialogButtonBox *>();
-            if (printers && file && buttons) {
-                printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
-                file->setText(pdf);
-                accept = buttons->button(QDialogButtonBox::Ok)->text();
-                buttons->button(QDialogButtonBox::Ok)->click();
-            } else {
-                dialog->reject();
-            }
+    WhenPrintDialogShows poll([&](QPrintDialog &dialog) {
+        auto *printers = dialog.findChild<QComboBox *>("printers");
+        auto *file = dialog.findChild<QLineEdit *>("filename");
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        if (printers && file && buttons) {
+            printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+            file->setText(pdf);
+            accept = buttons->button(QDialogButtonBox::Ok)->text();
+            buttons->button(QDialogButtonBox::Ok)->click();
+        } else {
+            dialog.reject();
         }
-        if (dialog || ++tries > 250)
-            poll.stop();
     });
-    poll.start();
     main->fileprintsetup->simulateClick();
     EXPECT_EQ(accept.toStdString(), "OK");
     EXPECT_EQ(printer.outputFileName().toStdString(), pdf.toStdString());
