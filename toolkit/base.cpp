@@ -405,6 +405,10 @@ void Control::setFontBold(bool bold) {
     widget_->setFont(f);
 }
 
+bool Control::userCanAct() const {
+    return widget_ != nullptr && widget_->isEnabled() && parent_.takesInput();
+}
+
 void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 void Control::Refresh() { widget_->repaint(); }
 void Control::ZOrder(int position) {

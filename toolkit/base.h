@@ -95,6 +95,10 @@ public:
     Container& operator=(const Container&) = delete;
 
     virtual QWidget* surface() const = 0;
+    // A user can act on the controls it holds: false while the form they
+    // sit on was unloaded and not loaded again (an unloaded form keeps its
+    // widgets, hidden, and an assistive tool still sees them).
+    virtual bool takesInput() const { return true; }
 
     tk::ScaleMode ScaleMode() const { return follow_ != nullptr ? follow_->ScaleMode() : scaleMode_; }
     // Switching the unit keeps every child's physical place and size.
@@ -222,6 +226,12 @@ public:
     void Refresh();
     // 0: to the front of its container, 1: to the back.
     void ZOrder(int position = 0);
+
+    // A user can act on the control now, with the mouse, the keyboard or an
+    // assistive tool: it is enabled, and its form was not unloaded. What a
+    // user does to a control that cannot be acted on is undone and runs
+    // nothing; code writes are not affected.
+    bool userCanAct() const;
 
 protected:
     const Container& coordSpace() const override { return parent_; }

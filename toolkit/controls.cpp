@@ -76,7 +76,9 @@ TextBox::TextBox(Container& parent, const std::string& text) : Control(parent, n
     QLineEdit* le = lineEdit();
     le->setFrame(true);
     le->setMouseTracking(true);
-    QObject::connect(le, &QLineEdit::textEdited, le, [this](const QString& t) { onUserEdit(t); });
+    // Every change of the shown text that code did not write is the user's:
+    // typing, and text set through the accessibility interface.
+    QObject::connect(le, &QLineEdit::textChanged, le, [this](const QString& t) { onUserEdit(t); });
     setForeColor(vbWindowText);
     setBackColor(vbWindowBackground);
     text_ = text;
@@ -114,6 +116,12 @@ void TextBox::setSelLength(int n) { lineEdit()->setSelection(lineEdit()->cursorP
 
 void TextBox::onUserEdit(const QString& t) {
     if (syncing_) return;
+    if (locked_ || !userCanAct()) {
+        // Not editable now: the text shown stays the control's.
+        const QSignalBlocker block(lineEdit());
+        lineEdit()->setText(ToQString(text_));
+        return;
+    }
     if (maxLength_ > 0 && t.size() > maxLength_ && t.size() > ToQString(text_).size()) {
         // Typing beyond MaxLength is refused.
         const int cursor = lineEdit()->cursorPosition() - static_cast<int>(t.size() - ToQString(text_).size());
@@ -136,23 +144,37 @@ void TextBox::simulateTyping(const std::string& text) {
 
 namespace {
 
-class CheckWidget : public QCheckBox {
+// A check box or option button whose state is the control's: a click only
+// reports. Qt's accessibility interface toggles the state directly
+// (QAbstractButton::toggle); that toggle is reported as the same click.
+template <class Button>
+class ReportingButton : public Button {
 public:
     std::function<void()> onClick;
+    const bool* syncing = nullptr;
+
+    ReportingButton() {
+        QObject::connect(this, &QAbstractButton::toggled, this, [this](bool) {
+            if ((syncing == nullptr || !*syncing) && onClick) onClick();
+        });
+    }
 
 protected:
-    // The state is the control's; a click only reports.
     void nextCheckState() override {
         if (onClick) onClick();
     }
 };
+
+using CheckWidget = ReportingButton<QCheckBox>;
+using OptionWidget = ReportingButton<QRadioButton>;
 
 }  // namespace
 
 CheckBox::CheckBox(Container& parent, const std::string& caption) : Control(parent, new CheckWidget) {
     auto* cb = static_cast<CheckWidget*>(checkBox());
     cb->setTristate(true);
-    cb->onClick = [this] { setValue(value_ == 1 ? 0 : 1); };
+    cb->syncing = &syncing_;
+    cb->onClick = [this] { userClick(); };
     setForeColor(vbButtonText);
     setBackColor(vbButtonFace);
     setCaption(caption);
@@ -178,8 +200,21 @@ QPoint OptionButton::clickPoint() const { return IndicatorCentre(radioButton(), 
 QCheckBox* CheckBox::checkBox() const { return static_cast<QCheckBox*>(widget_.data()); }
 
 void CheckBox::sync() {
-    const QSignalBlocker block(checkBox());
-    checkBox()->setCheckState(value_ == 0 ? Qt::Unchecked : value_ == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    const bool was = syncing_;
+    syncing_ = true;
+    {
+        const QSignalBlocker block(checkBox());
+        checkBox()->setCheckState(value_ == 0 ? Qt::Unchecked : value_ == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    }
+    syncing_ = was;
+}
+
+void CheckBox::userClick() {
+    if (!userCanAct()) {
+        sync();
+        return;
+    }
+    setValue(value_ == 1 ? 0 : 1);
 }
 
 void CheckBox::setValue(int v) {
@@ -197,18 +232,18 @@ void CheckBox::setCaption(const std::string& c) {
 
 // ---------------------------------------------------------------- OptionButton
 
-OptionButton::OptionButton(Container& parent, const std::string& caption) : Control(parent, new QRadioButton) {
-    QRadioButton* rb = radioButton();
+OptionButton::OptionButton(Container& parent, const std::string& caption) : Control(parent, new OptionWidget) {
+    auto* rb = static_cast<OptionWidget*>(radioButton());
     rb->setAutoExclusive(false);
     rb->setAutoFillBackground(true);  // the BackColor shows, as in the design
-    QObject::connect(rb, &QAbstractButton::clicked, rb, [this](bool) {
-        if (syncing_) return;
-        if (value_) {
+    rb->syncing = &syncing_;
+    rb->onClick = [this] {
+        if (value_ || !userCanAct()) {
             sync();  // a click on the selected button leaves it selected
             return;
         }
         setValue(true);
-    });
+    };
     parent.registerOption(this);
     setForeColor(vbButtonText);
     setBackColor(vbButtonFace);
@@ -222,12 +257,13 @@ OptionButton::~OptionButton() { parent_.unregisterOption(this); }
 QRadioButton* OptionButton::radioButton() const { return static_cast<QRadioButton*>(widget_.data()); }
 
 void OptionButton::sync() {
+    const bool was = syncing_;
     syncing_ = true;
     {
         const QSignalBlocker block(radioButton());
         radioButton()->setChecked(value_);
     }
-    syncing_ = false;
+    syncing_ = was;
 }
 
 void OptionButton::setValue(bool v) {
@@ -254,7 +290,11 @@ void OptionButton::setCaption(const std::string& c) {
 CommandButton::CommandButton(Container& parent, const std::string& caption) : Control(parent, new QPushButton) {
     QPushButton* b = button();
     b->setAutoDefault(false);
-    QObject::connect(b, &QAbstractButton::clicked, b, [this](bool) { Fire(Click); });
+    // A press by the mouse, the keyboard or the accessibility interface
+    // ("Press" clicks the button).
+    QObject::connect(b, &QAbstractButton::clicked, b, [this](bool) {
+        if (userCanAct()) Fire(Click);
+    });
     setCaption(caption);
     attachEvents(b, false);
 }

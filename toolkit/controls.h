@@ -46,9 +46,10 @@ private:
 };
 
 // TextBox (one line): Change runs when the text changes, by the user's
-// typing or by a code write of Text; writing the same text runs nothing.
-// MaxLength 0 means no limit (it limits typing; a longer code write is
-// kept whole). Locked: the user cannot edit. Click from the mouse.
+// typing (or text set through the accessibility interface) or by a code
+// write of Text; writing the same text runs nothing. MaxLength 0 means no
+// limit (it limits the user's edits; a longer code write is kept whole).
+// Locked: the user cannot edit. Click from the mouse.
 class TextBox : public Control {
 public:
     explicit TextBox(Container& parent, const std::string& text = std::string());
@@ -78,7 +79,8 @@ private:
 };
 
 // CheckBox: Value 0 unchecked, 1 checked, 2 grayed. Click runs when Value
-// changes, by the user (a click: 0 -> 1, 1 -> 0, 2 -> 1) or by code.
+// changes, by the user (a click, or the accessibility interface's Toggle:
+// 0 -> 1, 1 -> 0, 2 -> 1) or by code.
 class CheckBox : public Control {
 public:
     explicit CheckBox(Container& parent, const std::string& caption = std::string());
@@ -93,15 +95,16 @@ protected:
 
 private:
     void sync();
+    void userClick();
     int value_ = 0;
     std::string caption_;
     bool syncing_ = false;
 };
 
-// OptionButton: Value true/false. Becoming true (user click or code) clears
-// the other option buttons of the same container (their handlers do not
-// run) and runs Click; writing false or an unchanged value runs nothing; a
-// click on the selected button runs nothing.
+// OptionButton: Value true/false. Becoming true (user click or Toggle, or
+// code) clears the other option buttons of the same container (their
+// handlers do not run) and runs Click; writing false or an unchanged value
+// runs nothing; a click or Toggle on the selected button runs nothing.
 class OptionButton : public Control {
 public:
     explicit OptionButton(Container& parent, const std::string& caption = std::string());
@@ -122,7 +125,8 @@ private:
     bool syncing_ = false;
 };
 
-// CommandButton: Click on a press (mouse, keyboard) or on setValue(true).
+// CommandButton: Click on a press (mouse, keyboard, the accessibility
+// interface's Press) or on setValue(true).
 class CommandButton : public Control {
 public:
     explicit CommandButton(Container& parent, const std::string& caption = std::string());
@@ -143,6 +147,7 @@ class Frame : public Control, public Container {
 public:
     explicit Frame(Container& parent, const std::string& caption = std::string());
     QWidget* surface() const override;
+    bool takesInput() const override { return parent_.takesInput(); }
     const std::string& Caption() const { return caption_; }
     void setCaption(const std::string& c);
 

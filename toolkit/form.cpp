@@ -198,6 +198,7 @@ void Form::setVisible(bool v) {
 void Form::runLoad() {
     if (loaded_) return;
     loaded_ = true;
+    unloaded_ = false;
     Fire(Load);
 }
 
@@ -258,6 +259,7 @@ bool Form::runUnload(int mode) {
     Fire(Unload, cancel);
     if (cancel != 0) return false;
     loaded_ = false;
+    unloaded_ = true;
     Fire(afterUnload_);
     return true;
 }
@@ -362,12 +364,14 @@ bool MdiForm::runUnload(int mode) {
         Fire(c->Unload, cancel);
         if (cancel != 0) return false;
         c->loaded_ = false;
+        c->unloaded_ = true;
         c->window()->hide();
         Fire(c->afterUnload_);
     }
     Fire(Unload, cancel);
     if (cancel != 0) return false;
     loaded_ = false;
+    unloaded_ = true;
     Fire(afterUnload_);
     return true;
 }

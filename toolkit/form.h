@@ -7,7 +7,8 @@
 //  - Load runs once before the first Show (or on tk::Load). Closing the
 //    window (its close box) or tk::Unload runs QueryUnload(cancel, mode)
 //    and Unload(cancel); a non-zero cancel keeps the form. An unloaded form
-//    is hidden and keeps its controls; a later Show runs Load again.
+//    is hidden and keeps its controls, which take no user's input (nor an
+//    assistive tool's) until a later Show runs Load again.
 //    AutoForm<T> gives the design's discard-and-recreate behaviour.
 //  - Resize runs when the inner size changes. Click, DblClick and the mouse
 //    events come from the form's own surface (not from its controls).
@@ -45,6 +46,9 @@ public:
     ~Form() override;
 
     QWidget* surface() const override;
+    // Its controls take no user's input from its unload until it is loaded
+    // again.
+    bool takesInput() const override { return !unloaded_; }
     // The window that moves: the top-level window or the MDI child frame.
     QWidget* window() const;
     bool IsMdiChild() const { return mdiParent_ != nullptr; }
@@ -73,6 +77,8 @@ public:
     void Show();
     void Hide();
     bool Loaded() const { return loaded_; }
+    // Unloaded, and not loaded again since (a form not loaded yet is not).
+    bool WasUnloaded() const { return unloaded_; }
 
     std::string Tag;
     uint32_t BackColor() const { return back_; }
@@ -111,6 +117,7 @@ protected:
     std::string caption_;
     uint32_t back_ = vbButtonFace;
     bool loaded_ = false;
+    bool unloaded_ = false;  // unloaded and not loaded since
     // Outer size asked for while the window frame was not known yet (pixels,
     // -1 none); applied once the window is shown.
     int pendingW_ = -1, pendingH_ = -1;

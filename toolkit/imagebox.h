@@ -22,6 +22,7 @@ public:
     ~ImageBox() override;
 
     QWidget *surface() const override;
+    bool takesInput() const override { return parent_.takesInput(); }
 
     // Null before a picture is assigned.
     const QImage &Picture() const { return picture_; }

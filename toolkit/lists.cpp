@@ -1,5 +1,6 @@
 #include "toolkit/lists.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,11 +21,55 @@ int InsertPos(int index, std::size_t count) {
 
 bool ValidIndex(int index, std::size_t count) { return index >= 0 && index < static_cast<int>(count); }
 
+// The rows selected in a selection model, in order.
+std::vector<int> SelectedRows(const QItemSelectionModel* sm) {
+    std::vector<int> rows;
+    if (sm == nullptr) return rows;
+    for (const QModelIndex& i : sm->selectedIndexes()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+// The combo box's widget, knowing its control.
+class ComboWidget : public QComboBox {
+public:
+    explicit ComboWidget(ComboBox* owner) : owner_(owner) {}
+    ComboBox* owner() const { return owner_; }
+    void showPopup() override {
+        owner_->watchPopup();
+        QComboBox::showPopup();
+    }
+
+private:
+    ComboBox* owner_;
+};
+
+// The drop-down's list is made when first needed, by the combo box or by
+// the accessibility interface (whose entries can then be selected without
+// a mouse or key event). It is watched from the moment its accessible
+// interface is made, before an assistive tool can reach its entries.
+QAccessibleInterface* WatchComboPopup(const QString&, QObject* o) {
+    if (qobject_cast<QAbstractItemView*>(o) == nullptr) return nullptr;
+    for (QObject* p = o->parent(); p != nullptr; p = p->parent()) {
+        if (auto* cw = dynamic_cast<ComboWidget*>(p)) {
+            cw->owner()->watchPopup();
+            break;
+        }
+    }
+    return nullptr;  // the standard interface
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox(Container& parent, ComboStyle style) : Control(parent, new QComboBox), style_(style) {
+ComboBox::ComboBox(Container& parent, ComboStyle style) : Control(parent, new ComboWidget(this)), style_(style) {
+    static const bool hooked = [] {
+        QAccessible::installFactory(WatchComboPopup);
+        return true;
+    }();
+    (void)hooked;
     QComboBox* cb = comboBox();
     // A plain list of strings: no item object per entry, so a long list
     // fills in one pass.
@@ -36,6 +81,14 @@ ComboBox::ComboBox(Container& parent, ComboStyle style) : Control(parent, new QC
     QObject::connect(cb, &QComboBox::activated, cb, [this](int i) { onUserPick(i); });
     if (QLineEdit* le = cb->lineEdit()) {
         QObject::connect(le, &QLineEdit::textEdited, cb, [this](const QString& t) { onUserEdit(t); });
+        // Text set through the accessibility interface. The combo box writes
+        // the chosen entry's text itself when the user picks one; that pick
+        // is reported by activated.
+        QObject::connect(le, &QLineEdit::textChanged, cb, [this](const QString& t) {
+            const QComboBox* c = qt();
+            if (c != nullptr && t == c->itemText(c->currentIndex())) return;
+            onUserEdit(t);
+        });
     }
     setForeColor(vbWindowText);
     setBackColor(vbWindowBackground);
@@ -169,8 +222,52 @@ void ComboBox::setText(const std::string& text) {
     Fire(Change);
 }
 
+void ComboBox::watchPopup() {
+    QComboBox* cb = qt();
+    if (cb == nullptr) return;
+    QItemSelectionModel* sm = cb->view()->selectionModel();
+    if (sm == nullptr || sm == watched_) return;
+    watched_ = sm;
+    popupCurrent_ = sm->currentIndex();
+    QObject::connect(sm, &QItemSelectionModel::currentChanged, cb,
+                     [this](const QModelIndex& now, const QModelIndex&) { popupCurrent_ = now; });
+    QObject::connect(sm, &QItemSelectionModel::selectionChanged, cb, [this] { onPopupSelection(); });
+}
+
+void ComboBox::onPopupSelection() {
+    QComboBox* cb = qt();
+    if (syncing_ || cb == nullptr) return;
+    QAbstractItemView* view = cb->view();
+    QItemSelectionModel* sm = view->selectionModel();
+    // The mouse and the keys move the list's current entry, which the
+    // selection follows, and the combo box closes its drop-down (signals
+    // of the list blocked) before it reports the pick itself.
+    if (view->signalsBlocked() || sm->currentIndex() != popupCurrent_) return;
+    const std::vector<int> rows = SelectedRows(sm);
+    if (rows.empty()) return;
+    const int row = rows.front();
+    // The combo box moving to an entry: its activated follows.
+    if (row == cb->currentIndex() && row != listIndex_) return;
+    // An entry selected through the accessibility interface: a pick.
+    if (!userCanAct()) {
+        // The list shows the control's entry again.
+        syncing_ = true;
+        sm->clearSelection();
+        if (listIndex_ >= 0) sm->select(cb->model()->index(listIndex_, 0), QItemSelectionModel::Select);
+        syncing_ = false;
+        syncWidget();
+        return;
+    }
+    if (view->isVisible()) cb->hidePopup();
+    onUserPick(row);
+}
+
 void ComboBox::onUserPick(int index) {
     if (syncing_ || !ValidIndex(index, items_.size())) return;
+    if (!userCanAct()) {
+        syncWidget();
+        return;
+    }
     listIndex_ = index;
     editText_ = List(index);
     syncWidget();
@@ -179,6 +276,10 @@ void ComboBox::onUserPick(int index) {
 
 void ComboBox::onUserEdit(const QString& t) {
     if (syncing_) return;
+    if (!userCanAct()) {
+        syncWidget();
+        return;
+    }
     const std::string s = FromQString(t);
     if (s == editText_) return;
     editText_ = s;
@@ -212,6 +313,9 @@ ListBox::ListBox(Container& parent) : Control(parent, new QListWidget) {
     QListWidget* lw = listWidget();
     lw->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this](int row) { onUserRow(row); });
+    // The accessibility interface selects an entry without moving the
+    // current row.
+    QObject::connect(lw, &QListWidget::itemSelectionChanged, lw, [this] { onUserSelection(); });
     setForeColor(vbWindowText);
     setBackColor(vbWindowBackground);
     attachEvents(lw, false);
@@ -309,9 +413,34 @@ void ListBox::setTopIndex(int index) {
 }
 
 void ListBox::onUserRow(int row) {
-    if (syncing_ || !ValidIndex(row, items_.size())) return;
+    // The current row follows a pick already reported by the selection.
+    if (syncing_ || !ValidIndex(row, items_.size()) || row == listIndex_) return;
+    pick(row);
+}
+
+void ListBox::onUserSelection() {
+    if (syncing_) return;
+    const std::vector<int> rows = SelectedRows(listWidget()->selectionModel());
+    int row = -1;
+    for (int r : rows)
+        if (r != listIndex_ && ValidIndex(r, items_.size())) row = r;
+    if (row < 0) {
+        // Nothing new selected (an entry unselected): the list shows its
+        // selection again.
+        if (listIndex_ >= 0 && rows.empty()) syncWidget();
+        return;
+    }
+    pick(row);
+}
+
+void ListBox::pick(int row) {
+    if (!userCanAct()) {
+        syncWidget();
+        return;
+    }
     changedDuringPress_ = true;
     listIndex_ = row;
+    if (listWidget()->currentRow() != row) syncWidget();
     Fire(Click);
 }
 

@@ -5,7 +5,9 @@
 //    selected, its index moving with an insert before it); removing the
 //    selected entry leaves -1.
 //  - A user's pick of an entry runs Click, even when it picks the entry that
-//    is already selected.
+//    is already selected. An entry selected through the accessibility
+//    interface (in a list box, or in a combo box's drop-down list) is such
+//    a pick; unselecting the selected entry that way changes nothing.
 //  - Writing ListIndex from code runs Click when the index changes (-1
 //    included); an index outside -1..ListCount-1 is ignored.
 //  - ComboBox Change: the user typed into, or code wrote Text of, an
@@ -13,6 +15,9 @@
 #pragma once
 
 #include "toolkit/base.h"
+
+#include <QItemSelectionModel>
+#include <QPersistentModelIndex>
 
 class QComboBox;
 class QListWidget;
@@ -56,6 +61,10 @@ public:
     void simulatePick(int index);
     void simulateTyping(const std::string& text);
 
+    // Internal: reports entries selected in the drop-down's list by the
+    // accessibility interface as the user's picks.
+    void watchPopup();
+
 private:
     // Brings the Qt list up to date; `changed` >= 0 names the one entry
     // whose text changed (the others are known to be in step).
@@ -66,6 +75,7 @@ private:
     QComboBox* qt() const;
     void onUserPick(int index);
     void onUserEdit(const QString& text);
+    void onPopupSelection();
 
     ComboStyle style_;
     std::vector<std::string> items_;
@@ -74,6 +84,8 @@ private:
     std::string editText_;
     bool syncing_ = false;
     bool pendingSync_ = false;
+    QPointer<QItemSelectionModel> watched_;
+    QPersistentModelIndex popupCurrent_;
 };
 
 class ListBox : public Control {
@@ -107,6 +119,8 @@ protected:
 private:
     void syncWidget();
     void onUserRow(int row);
+    void onUserSelection();
+    void pick(int row);
 
     std::vector<std::string> items_;
     std::vector<int32_t> data_;

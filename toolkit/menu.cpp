@@ -9,7 +9,7 @@
 
 namespace tk {
 
-MenuItem::MenuItem(Form& form, const std::string& caption) {
+MenuItem::MenuItem(Form& form, const std::string& caption) : form_(&form) {
     QMenuBar* bar = form.menuBar();
     owner_ = bar;
     action_ = new QAction(bar);
@@ -18,7 +18,7 @@ MenuItem::MenuItem(Form& form, const std::string& caption) {
     QObject::connect(action_, &QAction::triggered, action_, [this](bool) { onTriggered(); });
 }
 
-MenuItem::MenuItem(MenuItem& parent, const std::string& caption) {
+MenuItem::MenuItem(MenuItem& parent, const std::string& caption) : form_(parent.form_), parent_(&parent) {
     QMenu* m = parent.ensureMenu();
     owner_ = m;
     action_ = new QAction(m);
@@ -36,7 +36,9 @@ QMenu* MenuItem::ensureMenu() {
     if (menu_ == nullptr) {
         menu_ = new QMenu(owner_);
         menu_->setTitle(action_->text());
-        QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] { Fire(Click); });
+        QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] {
+            if (userCanAct()) Fire(Click);
+        });
         action_->setMenu(menu_);
     }
     return menu_;
@@ -67,10 +69,16 @@ void MenuItem::setEnabled(bool e) {
     action_->setEnabled(e);
 }
 
+bool MenuItem::userCanAct() const {
+    for (const MenuItem* m = this; m != nullptr; m = m->parent_)
+        if (!m->visible_ || !m->enabled_) return false;
+    return form_ == nullptr || !form_->WasUnloaded();
+}
+
 void MenuItem::onTriggered() {
     // Qt toggled a checkable action; the mark is the handler's business.
     setChecked(checked_);
-    Fire(Click);
+    if (userCanAct()) Fire(Click);
 }
 
 void MenuItem::simulateClick() {

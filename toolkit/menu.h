@@ -4,7 +4,9 @@
 //  - Writing Checked shows or clears the check mark and runs nothing.
 //  - A click runs Click once; the check mark stays as it was (the handler
 //    sets it itself). An item with sub-items runs Click when its drop-down
-//    opens.
+//    opens. The accessibility interface's Press is such a click.
+//  - An item a user cannot reach (hidden or disabled, itself or a menu it
+//    sits in, or on a form that was unloaded) runs nothing.
 #pragma once
 
 #include "toolkit/base.h"
@@ -47,6 +49,8 @@ public:
     // Test hook: the user chooses the item (through the QAction, so a
     // disabled or hidden item does nothing).
     void simulateClick();
+    // A user can reach the item now.
+    bool userCanAct() const;
 
 private:
     QMenu* ensureMenu();
@@ -58,6 +62,8 @@ private:
     QPointer<QAction> action_;
     QPointer<QMenu> menu_;
     QWidget* owner_ = nullptr;  // the menu bar or parent drop-down
+    const Form* form_ = nullptr;
+    const MenuItem* parent_ = nullptr;
 };
 
 }  // namespace tk

@@ -33,6 +33,7 @@ public:
     ~PictureBox() override;
 
     QWidget* surface() const override;
+    bool takesInput() const override { return parent_.takesInput(); }
 
     // Writing BackColor clears the picture to the new colour.
     void setBackColor(uint32_t c);

@@ -117,6 +117,10 @@ void ScrollBar::setLargeChange(int32_t v) {
 
 void ScrollBar::onQtValue(int p) {
     if (syncing_) return;
+    if (!userCanAct()) {
+        syncWidget();  // the bar shows its value again
+        return;
+    }
     const int32_t nv = fromQt(p);
     if (scrollBar()->isSliderDown()) {
         if (!dragging_) onPressed();

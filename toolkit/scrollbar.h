@@ -2,8 +2,9 @@
 //
 // Events:
 //  - Change: after an arrow click, a page click, the release of a thumb drag
-//    (once), a keyboard step, or a code write of Value that changes it, and
-//    when a range change moves the value to the nearest end.
+//    (once), a keyboard step, a value set through the accessibility
+//    interface, or a code write of Value that changes it, and when a range
+//    change moves the value to the nearest end.
 //  - Scroll: on each thumb move during a drag; Value then reads the thumb
 //    position.
 // Min > Max is allowed and reverses the direction (Min stays at the left or

@@ -19,6 +19,38 @@ ToolbarButton::ToolbarButton(QToolBar* bar, const std::string& key, const std::s
     action_->setCheckable(style == tbrCheck);
 }
 
+ToolbarButton::~ToolbarButton() {
+    QObject::disconnect(toggled_);
+    QObject::disconnect(actionToggled_);
+}
+
+bool ToolbarButton::userCanAct() const {
+    return visible_ && enabled_ && bar_ && !bar_->isHidden() && action_ && (form_ == nullptr || !form_->WasUnloaded());
+}
+
+// A click triggers the action: its check state changes (the button follows
+// it, then the action reports the change) and triggered runs. The
+// accessibility interface's Toggle changes the button's state instead,
+// which Qt passes on to the action: the action reports the change before
+// the button does, and nothing is triggered.
+void ToolbarButton::onButtonToggled(bool on) {
+    if (!action_ || actionReported_ != on) return;  // the button following its action
+    if (!userCanAct()) {
+        action_->setChecked(!on);
+        return;
+    }
+    if (click_) click_();
+}
+
+void ToolbarButton::onTriggered() {
+    if (!userCanAct()) {
+        // Pressed where no user can click it: a check button keeps its Value.
+        if (action_->isCheckable()) action_->setChecked(!action_->isChecked());
+        return;
+    }
+    if (click_) click_();
+}
+
 int ToolbarButton::Value() const { return action_ && action_->isChecked() ? tbrPressed : tbrUnpressed; }
 
 void ToolbarButton::setValue(int v) {
@@ -73,10 +105,18 @@ Toolbar::~Toolbar() {
 ToolbarButton& Toolbar::AddButton(const std::string& key, const std::string& caption, int style) {
     buttons_.emplace_back(new ToolbarButton(bar_, key, caption, style));
     ToolbarButton* b = buttons_.back().get();
-    QObject::connect(b->action_, &QAction::triggered, bar_, [this, b](bool) {
+    b->form_ = &form_;
+    b->click_ = [this, b] {
         const std::string key = b->Key();
         Fire(ButtonClick, key);
-    });
+    };
+    b->actionReported_ = b->action_->isChecked();
+    b->actionToggled_ =
+        QObject::connect(b->action_, &QAction::toggled, b->action_, [b](bool on) { b->actionReported_ = on; });
+    if (QToolButton* w = b->button()) {
+        b->toggled_ = QObject::connect(w, &QAbstractButton::toggled, w, [b](bool on) { b->onButtonToggled(on); });
+    }
+    QObject::connect(b->action_, &QAction::triggered, bar_, [b](bool) { b->onTriggered(); });
     return *b;
 }
 

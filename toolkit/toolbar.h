@@ -5,7 +5,10 @@
 //  - A button's Style is tbrDefault (a push button) or tbrCheck (it stays
 //    pressed until clicked again); Value is tbrUnpressed or tbrPressed.
 //  - A user's click on a check button first toggles its Value, then runs
-//    ButtonClick(key). Writing Value or Visible from code runs nothing.
+//    ButtonClick(key). Writing Value or Visible from code runs nothing. The
+//    accessibility interface's Press and Toggle are such clicks; a button
+//    that is hidden or disabled, on a hidden bar or a window that was
+//    unloaded, cannot be clicked.
 //  - Visible hides or shows the whole bar; the main window's other contents
 //    take its room.
 #pragma once
@@ -24,6 +27,7 @@ class QToolButton;
 
 namespace tk {
 
+class Form;
 class MdiForm;
 
 inline constexpr int tbrDefault = 0, tbrCheck = 1;
@@ -31,6 +35,9 @@ inline constexpr int tbrUnpressed = 0, tbrPressed = 1;
 
 class ToolbarButton {
 public:
+    ~ToolbarButton();
+    ToolbarButton(const ToolbarButton&) = delete;
+    ToolbarButton& operator=(const ToolbarButton&) = delete;
     const std::string& Key() const { return key_; }
     const std::string& Caption() const { return caption_; }
     int Style() const { return style_; }
@@ -50,10 +57,18 @@ public:
     // Test hook: a real click of the button's widget (nothing happens while
     // the button or the bar is hidden or disabled).
     void simulateClick();
+    // A user can click it now.
+    bool userCanAct() const;
 
 private:
     friend class Toolbar;
     ToolbarButton(QToolBar* bar, const std::string& key, const std::string& caption, int style);
+    void onButtonToggled(bool on);
+    void onTriggered();
+    const Form* form_ = nullptr;
+    std::function<void()> click_;  // runs the bar's ButtonClick
+    bool actionReported_ = false;  // the action's check state as its toggled signal last told
+    QMetaObject::Connection toggled_, actionToggled_;
     QPointer<QToolBar> bar_;
     QPointer<QAction> action_;
     std::string key_, caption_, toolTip_;

@@ -7,7 +7,14 @@
 #include "support/captions.h"
 #include "support/program_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -224,6 +231,47 @@ TEST_F(StartUp, SeveralMonitorsMakeAStripAndTopLevelViews)
     EXPECT_NEAR(TimingViews[0]->Top(), 1100, 15);   // placed below the strip when shown
     EXPECT_EQ(TimingViews[0]->Text1[44].ForeColor(), tk::RGB(192, 192, 255));
     EXPECT_EQ(ColorTable[6 + 44], static_cast<int32_t>(tk::RGB(192, 192, 255)));
+}
+
+// Through the desktop's accessibility interface, as a screen reader uses it:
+// ticking the memory box opens ten timings, as a click does.
+TEST_F(StartUp, TheMemoryBoxTickedByAnAssistiveToolOpensTenTimings)
+{
+    Start(16384, 10, [](MDI_SDI &d) {
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(d.Check2->checkBox());
+        ASSERT_NE(box, nullptr);
+        box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    });
+    EXPECT_EQ(LastBuffer, 9);
+    EXPECT_EQ(CaptureData.LastSet(), 9);
+    EXPECT_TRUE(TimingViews[9]);
+}
+
+// The start-up dialog, unloaded once the program runs, stays (hidden) until
+// it is next needed, and an assistive tool still finds its OK. Pressed then,
+// it changes nothing: no model row is applied again, and data set 0 keeps
+// what it holds.
+TEST_F(StartUp, TheUnloadedStartDialogsOkPressedByAnAssistiveToolChangesNothing)
+{
+    QPointer<QPushButton> ok;
+    Start(8192, 20, [&ok](MDI_SDI &d) { ok = d.Command1->button(); });
+    ASSERT_TRUE(ok) << "the unloaded dialog is still there";
+    const uint8_t *set0 = CaptureData.DataSet(0);
+    const std::vector<uint8_t> before(set0, set0 + kDataSetBytes);
+    ASSERT_NE(std::count(before.begin(), before.end(), 0), static_cast<std::ptrdiff_t>(before.size()))
+        << "data set 0 holds a pattern";
+    const int32_t lastBuffer = LastBuffer;
+    StartDialogResult = "";
+
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(ok);
+    ASSERT_NE(button, nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Pump(300);   // the press's animation
+
+    EXPECT_EQ(StartDialogResult, "");
+    EXPECT_EQ(LastBuffer, lastBuffer);
+    EXPECT_EQ(CaptureData.DataSet(0), set0);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), CaptureData.DataSet(0)));
 }
 
 TEST_F(StartUp, RetryBeforeCancelRepeatsTheSearch)
