@@ -89,8 +89,29 @@ struct Subject {
     }
 };
 
+// What a control holds and what its widget shows, in one text.
+std::string Shows(tk::TextBox& t) { return t.Text() + "|" + t.lineEdit()->text().toStdString(); }
+std::string Shows(tk::ListBox& l) {
+    std::string sel;
+    for (QListWidgetItem* i : l.listWidget()->selectedItems()) sel += i->text().toStdString();
+    return std::to_string(l.ListIndex()) + "|" + std::to_string(l.listWidget()->currentRow()) + sel;
+}
+std::string Shows(tk::ComboBox& c) {
+    return std::to_string(c.ListIndex()) + "|" + c.comboBox()->currentText().toStdString() +
+           std::to_string(c.comboBox()->view()->isVisible());
+}
+
 std::string Checks(tk::CheckBox& c) {
     return std::to_string(c.Value()) + "/" + std::to_string(static_cast<int>(c.checkBox()->checkState()));
+}
+
+// A text box whose Change handler logs the text it holds.
+tk::TextBox& LoggedTextBox(Subject& s, const char* text) {
+    auto& t = s.make<tk::TextBox>(*s.form, text);
+    t.Move(10, 10, 100, 20);
+    t.Change = [&s, &t] { s.log.push_back("Change " + t.Text()); };
+    s.state = [&t] { return Shows(t); };
+    return t;
 }
 
 struct Case {
@@ -172,56 +193,44 @@ const std::vector<Case>& Cases() {
          }},
         {"text box, a character added",
          [](Subject& s) {
-             auto& t = s.make<tk::TextBox>(*s.form, "to 1");
-             t.Move(10, 10, 100, 20);
-             t.Change = [&s, &t] { s.log.push_back("Change " + t.Text()); };
+             auto& t = LoggedTextBox(s, "to 1");
              s.click = [&t] {
                  t.SetFocus();
                  t.lineEdit()->setCursorPosition(4);
                  t.simulateTyping("0");
              };
              s.accessible = [&t] { Acc(t.lineEdit())->editableTextInterface()->insertText(4, QStringLiteral("0")); };
-             s.state = [&t] { return t.Text() + "|" + t.lineEdit()->text().toStdString(); };
          }},
         {"text box, the whole text replaced",
          [](Subject& s) {
-             auto& t = s.make<tk::TextBox>(*s.form, "to 100");
-             t.Move(10, 10, 100, 20);
-             t.Change = [&s, &t] { s.log.push_back("Change " + t.Text()); };
+             auto& t = LoggedTextBox(s, "to 100");
              s.click = [&t] {
                  t.SetFocus();
                  t.lineEdit()->selectAll();
                  t.simulateTyping("5");
              };
              s.accessible = [&t] { Acc(t.lineEdit())->setText(QAccessible::Value, QStringLiteral("5")); };
-             s.state = [&t] { return t.Text() + "|" + t.lineEdit()->text().toStdString(); };
          }},
         {"text box beyond its MaxLength",
          [](Subject& s) {
-             auto& t = s.make<tk::TextBox>(*s.form, "abc");
-             t.Move(10, 10, 100, 20);
+             auto& t = LoggedTextBox(s, "abc");
              t.setMaxLength(3);
-             t.Change = [&s, &t] { s.log.push_back("Change " + t.Text()); };
              s.click = [&t] {
                  t.SetFocus();
                  t.lineEdit()->setCursorPosition(3);
                  t.simulateTyping("d");
              };
              s.accessible = [&t] { Acc(t.lineEdit())->editableTextInterface()->insertText(3, QStringLiteral("d")); };
-             s.state = [&t] { return t.Text() + "|" + t.lineEdit()->text().toStdString(); };
          }},
         {"locked text box",
          [](Subject& s) {
-             auto& t = s.make<tk::TextBox>(*s.form, "B1 Ch0");
-             t.Move(10, 10, 100, 20);
+             auto& t = LoggedTextBox(s, "B1 Ch0");
              t.setLocked(true);
-             t.Change = [&s, &t] { s.log.push_back("Change " + t.Text()); };
              s.click = [&t] {
                  t.SetFocus();
                  t.simulateTyping("x");
              };
              s.accessible = [&t] { Acc(t.lineEdit())->setText(QAccessible::Value, QStringLiteral("x")); };
-             s.state = [&t] { return t.Text() + "|" + t.lineEdit()->text().toStdString(); };
          }},
         {"drop-down list, another entry",
          [](Subject& s) {
@@ -232,10 +241,7 @@ const std::vector<Case>& Cases() {
              c.Click = [&s, &c] { s.log.push_back("Click " + std::to_string(c.ListIndex()) + " " + c.Text()); };
              s.click = [&c] { c.simulatePick(2); };
              s.accessible = [&c] { Act(ComboEntry(c, "XOR"), QAccessibleActionInterface::toggleAction()); };
-             s.state = [&c] {
-                 return std::to_string(c.ListIndex()) + "|" + c.comboBox()->currentText().toStdString() +
-                        std::to_string(c.comboBox()->view()->isVisible());
-             };
+             s.state = [&c] { return Shows(c); };
          }},
         {"drop-down list opened first",
          [](Subject& s) {
@@ -250,10 +256,7 @@ const std::vector<Case>& Cases() {
                  EXPECT_TRUE(c.comboBox()->view()->isVisible());
                  Act(ComboEntry(c, "AND"), QAccessibleActionInterface::toggleAction());
              };
-             s.state = [&c] {
-                 return std::to_string(c.ListIndex()) + "|" + c.comboBox()->currentText().toStdString() +
-                        std::to_string(c.comboBox()->view()->isVisible());
-             };
+             s.state = [&c] { return Shows(c); };
          }},
         {"editable combo box, its text",
          [](Subject& s) {
@@ -279,11 +282,7 @@ const std::vector<Case>& Cases() {
              l.Click = [&s, &l] { s.log.push_back("Click " + std::to_string(l.ListIndex())); };
              s.click = [&l] { l.simulatePick(2); };
              s.accessible = [&l] { Act(Child(Acc(l.listWidget()), "Data3"), QAccessibleActionInterface::toggleAction()); };
-             s.state = [&l] {
-                 std::string sel;
-                 for (QListWidgetItem* i : l.listWidget()->selectedItems()) sel += i->text().toStdString();
-                 return std::to_string(l.ListIndex()) + "|" + std::to_string(l.listWidget()->currentRow()) + sel;
-             };
+             s.state = [&l] { return Shows(l); };
          }},
         {"list box row selected",
          [](Subject& s) {
@@ -293,11 +292,7 @@ const std::vector<Case>& Cases() {
              l.Click = [&s, &l] { s.log.push_back("Click " + std::to_string(l.ListIndex())); };
              s.click = [&l] { l.simulatePick(1); };
              s.accessible = [&l] { Acc(l.listWidget())->tableInterface()->selectRow(1); };
-             s.state = [&l] {
-                 std::string sel;
-                 for (QListWidgetItem* i : l.listWidget()->selectedItems()) sel += i->text().toStdString();
-                 return std::to_string(l.ListIndex()) + "|" + std::to_string(l.listWidget()->currentRow()) + sel;
-             };
+             s.state = [&l] { return Shows(l); };
          }},
         {"scroll bar",
          [](Subject& s) {
