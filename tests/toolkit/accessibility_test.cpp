@@ -114,6 +114,19 @@ tk::TextBox& LoggedTextBox(Subject& s, const char* text) {
     return t;
 }
 
+// A check box at `value` whose Click logs its value, clicked by the mouse
+// or toggled through the accessibility interface.
+tk::CheckBox& CheckBoxClickedOrToggled(Subject& s, const char* caption, int value) {
+    auto& c = s.make<tk::CheckBox>(*s.form, caption);
+    c.Move(10, 10, 160, 20);
+    c.setValue(value);
+    c.Click = [&s, &c] { s.log.push_back("Click " + std::to_string(c.Value())); };
+    s.click = [&c] { c.simulateClick(); };
+    s.accessible = [&c] { Act(Acc(c.checkBox()), QAccessibleActionInterface::toggleAction()); };
+    s.state = [&c] { return Checks(c); };
+    return c;
+}
+
 struct Case {
     const char* name;
     std::function<void(Subject&)> build;
@@ -123,35 +136,19 @@ const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"check box ticked",
          [](Subject& s) {
-             auto& c = s.make<tk::CheckBox>(*s.form, "Open 10 timings");
-             c.Move(10, 10, 160, 20);
-             c.Click = [&s, &c] { s.log.push_back("Click " + std::to_string(c.Value())); };
-             s.click = [&c] { c.simulateClick(); };
-             s.accessible = [&c] { Act(Acc(c.checkBox()), QAccessibleActionInterface::toggleAction()); };
-             s.state = [&c] { return Checks(c); };
+             CheckBoxClickedOrToggled(s, "Open 10 timings", 0);
          }},
         {"check box cleared",
          [](Subject& s) {
-             auto& c = s.make<tk::CheckBox>(*s.form, "Edge");
-             c.Move(10, 10, 160, 20);
-             c.setValue(1);
-             c.Click = [&s, &c] { s.log.push_back("Click " + std::to_string(c.Value())); };
-             s.click = [&c] { c.simulateClick(); };
-             s.accessible = [&c] { Act(Acc(c.checkBox()), QAccessibleActionInterface::toggleAction()); };
-             s.state = [&c] { return Checks(c); };
+             CheckBoxClickedOrToggled(s, "Edge", 1);
          }},
         {"grayed check box",
          [](Subject& s) {
-             auto& c = s.make<tk::CheckBox>(*s.form, "Edge");
-             c.Move(10, 10, 160, 20);
-             c.setValue(2);
+             auto& c = CheckBoxClickedOrToggled(s, "Edge", 2);
              c.Click = [&s, &c] {
                  s.log.push_back("Click " + std::to_string(c.Value()));
                  if (c.Value() == 1) c.setValue(0);  // a handler that writes the value back
              };
-             s.click = [&c] { c.simulateClick(); };
-             s.accessible = [&c] { Act(Acc(c.checkBox()), QAccessibleActionInterface::toggleAction()); };
-             s.state = [&c] { return Checks(c); };
          }},
         {"option button",
          [](Subject& s) {
