@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "app/acquisition_services.h"
@@ -126,6 +127,7 @@ struct FamilyCase {
     const char *memoryText;
     int32_t length;
 };
+void PrintTo(const FamilyCase &c, std::ostream *os) { *os << c.name; }
 
 class ResetIntoAnotherFamily : public testing_support::ProgramFixtureT<::testing::TestWithParam<FamilyCase>> {
 protected:

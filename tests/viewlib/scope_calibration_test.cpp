@@ -3,6 +3,7 @@
 // simulated converters over each link.
 #include <cmath>
 #include <numeric>
+#include <ostream>
 
 #include "scope_fixture.h"
 
@@ -226,6 +227,9 @@ struct Link {
     bool usb;
     bool epp;
 };
+// The link's name in test listings (the bytes of its pointer would change
+// from one build to the next).
+void PrintTo(const Link& l, std::ostream* os) { *os << l.name; }
 
 class ScopeCalibration : public ScopeTest, public testing::WithParamInterface<Link> {
 protected:

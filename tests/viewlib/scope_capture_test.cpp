@@ -1,6 +1,7 @@
 // Oscilloscope capture start, trigger status, forced trigger and finish
 // against the simulated board.
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "scope_fixture.h"
@@ -14,6 +15,9 @@ struct Link {
     bool usb;
     bool epp;
 };
+// The link's name in test listings (the bytes of its pointer would change
+// from one build to the next).
+void PrintTo(const Link& l, std::ostream* os) { *os << l.name; }
 
 class ScopeCapture : public ScopeTest, public testing::WithParamInterface<Link> {
 protected:

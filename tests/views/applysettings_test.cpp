@@ -2,6 +2,7 @@
 // the panel, in a started program.
 #include "core/settings_fixture.h"
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ struct DepthCase {
     int max;
     int depthAfter;
 };
+void PrintTo(const DepthCase &c, std::ostream *os)
+{
+    *os << "model box " << c.modelBox << " at rate code " << int(c.rateCode) << ", depth " << c.depthBefore;
+}
 
 class DepthList : public StartedProgram, public ::testing::WithParamInterface<DepthCase> {};
 
