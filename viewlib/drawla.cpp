@@ -470,7 +470,7 @@ extern "C" QUINTARGX_API void DrawLa(
     const int S = heightCode + 6;
     const int64_t shift = bufferInfo != nullptr ? bufferInfo[3] : 0;
     const Pen pen(*dc, top, color);
-    DataSet set{planes};
+    DataSet set{planes, layout};
 
     if (*rowCode < kGroupCount) {
         const int grp = *rowCode;

@@ -3,6 +3,7 @@
 #ifndef QUINTAR_VIEWLIB_SAMPLES_H
 #define QUINTAR_VIEWLIB_SAMPLES_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,17 +32,35 @@ inline int64_t ChannelPlane(int64_t n, uint8_t layout) {
 
 // One data set: plane 0 at `base`, 24 planes of 0x40000 bytes. A byte outside
 // it reads as 0.
+//
+// The layout says how far a byte group's samples run from its first plane:
+// one plane in the packed layout (five planes per board); in the per-board
+// layout (layout 0, six planes per board) groups 0, 2 and 4 run on into the
+// next plane (524,288 samples), while the planes of groups 1 and 3 hold no
+// samples of their own (they carry the second half of groups 0 and 2). A
+// sample beyond its group's run reads as 0, never as the next group's.
 struct DataSet {
     const uint8_t *base = nullptr;
+    uint8_t layout = 5;
 
     // Byte at `offset` bytes from plane 0.
     uint8_t ByteAt(int64_t offset) const {
         return (base != nullptr && offset >= 0 && offset < kDataSetBytes) ? base[offset] : 0;
     }
+    // Samples the byte group starting `start` bytes after plane 0 holds; a
+    // start that is no plane start is bounded by the data set alone.
+    int64_t RunOf(int64_t start) const
+    {
+        if (start < 0 || start % kPlaneBytes != 0)
+            return kDataSetBytes;
+        if (layout != 0)
+            return kPlaneBytes;
+        return (start / kPlaneBytes) % 6 % 2 == 1 ? 0 : 2 * kPlaneBytes;
+    }
     // Sample s of a run of bytes starting `start` bytes after plane 0 (a plane
     // start, or any address the caller names inside the data set). A sample
-    // before the first reads as 0 whatever plane it would fall into.
-    uint8_t Sample(int64_t start, int64_t s) const { return s < 0 ? 0 : ByteAt(start + s); }
+    // before the first, or past the run of its byte group, reads as 0.
+    uint8_t Sample(int64_t start, int64_t s) const { return (s < 0 || s >= RunOf(start)) ? 0 : ByteAt(start + s); }
 
     // Offset of an address from plane 0 (may lie outside the data set).
     int64_t OffsetOf(const uint8_t *p) const {
@@ -53,7 +72,7 @@ struct DataSet {
     // first <= s < end. Empty (end <= first) when the run is outside the set.
     void DirectRange(int64_t start, int64_t &first, int64_t &end) const {
         first = start < 0 ? -start : 0;
-        end = base == nullptr ? 0 : kDataSetBytes - start;
+        end = base == nullptr ? 0 : std::min(kDataSetBytes - start, RunOf(start));
     }
 };
 

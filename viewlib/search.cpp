@@ -122,14 +122,13 @@ extern "C" QUINTARGX_API int32_t SearchVdata(uint8_t layout, uint8_t modelCode,
                                              const int32_t *triggerOffset, int32_t *record,
                                              int32_t length) {
     if (record == nullptr) return modelCode;
-    const DataSet set{planes};
+    const DataSet set{planes, layout};
     const int planesPerBoard = layout == 0 ? 6 : 5;
     const int64_t offset = triggerOffset != nullptr ? *triggerOffset : 0;
     const int32_t start = record[std::min<uint8_t>(cursor, 2)];
     const bool forward = direction == 0;
 
-    Matcher matcher{&set, offset, {}, 0, 0};
-    int64_t highestStart = 0;
+    Matcher matcher{&set, offset, {}, 0, planes != nullptr ? kDataSetBytes : 0};
     const int boards = pattern != nullptr ? BoardsSearched(modelCode) : 0;
     for (int b = 0; b < boards; ++b) {
         const uint64_t mask = Join40(pattern[4 * b + 2], pattern[4 * b + 3]);
@@ -140,10 +139,12 @@ extern "C" QUINTARGX_API int32_t SearchVdata(uint8_t layout, uint8_t modelCode,
             const int64_t planeStart = (int64_t{planesPerBoard} * b + k) * kPlaneBytes;
             matcher.tests[matcher.count++] = {planeStart, dontCare,
                                               static_cast<uint8_t>(target >> (8 * k))};
-            highestStart = std::max(highestStart, planeStart);
+            // Reads inside every tested group's run go straight to memory.
+            int64_t first, end;
+            set.DirectRange(planeStart, first, end);
+            matcher.directEnd = std::min(matcher.directEnd, end);
         }
     }
-    matcher.directEnd = planes != nullptr ? kDataSetBytes - highestStart : 0;
 
     // Positions examined: start +- 1 on, stepping; a position at or above
     // last continues at 0, a negative one at last; at most `last` of them.

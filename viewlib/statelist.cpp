@@ -22,7 +22,7 @@ extern "C" QUINTARGX_API int32_t statedraw(
     const int32_t *groupBase, const int32_t *groupTopBit, const int32_t *groupChannel,
     uint8_t *stateValue, uint8_t *stateBits, const uint8_t *planes, const uint8_t * /*plane1*/,
     const uint8_t * /*plane2*/) {
-    const DataSet set{planes};
+    const DataSet set{planes, layout};
     for (int g = 0; g < kGroupCount; ++g) {
         const GroupMembers members = ResolveGroup(groupTopBit, groupChannel, g, layout);
         const GroupReader reader(set, members);
@@ -55,7 +55,7 @@ extern "C" QUINTARGX_API int32_t GetVbarData(const uint8_t *rowCodes, uint8_t la
                                              const uint8_t * /*plane4*/, int32_t sample,
                                              uint8_t *levels, const uint8_t * /*unusedTable*/) {
     if (rowCodes == nullptr || levels == nullptr) return 0;
-    const DataSet set{planes};
+    const DataSet set{planes, layout};
     for (int r = 0; r < kRows; ++r) {
         const int code = rowCodes[r];
         const int n = code - kFirstChannelCode;

@@ -53,11 +53,23 @@ Capture &BusyCapture() {
     return cap;
 }
 
-// Level of a channel bit at sample s of the run at `offset` bytes from plane 0;
-// outside the 24 planes (and before sample 0) it reads 0.
-int Level(const Capture &cap, int64_t offset, int bit, int64_t s) {
-    const int64_t o = offset + s;
-    if (s < 0 || o < 0 || o >= kPlane * kPlanes) return 0;
+// Samples the byte group of `plane` holds: one plane in the packed layout;
+// in the per-board layout (0) two for groups 0, 2 and 4 and none for the
+// planes of groups 1 and 3 (they carry the second half of groups 0 and 2).
+int64_t Run(int plane, uint8_t layout)
+{
+    if (layout != 0)
+        return kPlane;
+    return plane % 6 % 2 == 1 ? 0 : 2 * kPlane;
+}
+
+// Level of a channel bit at sample s of the byte group in `plane`; past the
+// group's run, outside the 24 planes and before sample 0 it reads 0.
+int Level(const Capture &cap, int plane, uint8_t layout, int bit, int64_t s)
+{
+    const int64_t o = int64_t{plane} * kPlane + s;
+    if (s < 0 || s >= Run(plane, layout) || o >= kPlane * kPlanes)
+        return 0;
     return (cap.bytes[o] >> bit) & 1;
 }
 
@@ -72,7 +84,7 @@ struct Geometry {
 
 void ReferenceChannel(qsys::Raster &r, const Capture &cap, int plane, int bit, const Geometry &q) {
     const int g = kFactor[q.zoom];
-    auto level = [&](int64_t s) { return Level(cap, plane * kPlane, bit, s); };
+    auto level = [&](int64_t s) { return Level(cap, plane, Row{}.layout, bit, s); };
     auto y = [&](int l) { return q.top + (l ? q.S : 3 * q.S); };
     if (q.zoom <= 5) {  // pixel x shows sample first + (x - shift) div g
         auto shown = [&](int x) { return level(q.first + FloorDiv(x - q.shift, g)); };
@@ -118,7 +130,7 @@ void ReferenceGroup(qsys::Raster &r, const Capture &cap, const Group &grp, uint8
         for (int i = 0; i <= top; ++i) {
             const int n = grp.channels[i];
             const int plane = n / 8 + (layout == 0 ? n / 40 : 0);
-            v |= uint32_t(Level(cap, plane * kPlane, n % 8, q.first - 1 + k * perStep)) << i;
+            v |= uint32_t(Level(cap, plane, layout, n % 8, q.first - 1 + k * perStep)) << i;
         }
         return v;
     };
@@ -255,17 +267,18 @@ TEST(GxDrawLaReference, EveryZoomDrawsWhatThePerSampleRuleDraws) {
                 ASSERT_EQ(compare(row, reference), "");
             }
             // Groups read from plane 0 on; on the last plane's placement the
-            // members from plane 8 on read outside the data set, those of
-            // plane 8 from half-way along the row.
-            Geometry gq = q;
-            if (p.plane == 23) {
-                const int factor = kFactor[zoom];
-                const int span = zoom <= 5 ? (p.width + 150) / factor : (p.width + 150) * factor;
-                gq.first = int32_t(16 * kPlane - span / 2);
-            }
-            row.firstSample = gq.first;
+            // row reaches the end of its members' byte groups half-way along
+            // (one plane, or two in the per-board layout): from there on
+            // they read 0, not the next group's samples.
             for (int g = 0; g < 3; ++g) {
                 for (uint8_t layout : {uint8_t{0}, uint8_t{3}}) {
+                    Geometry gq = q;
+                    if (p.plane == 23) {
+                        const int factor = kFactor[zoom];
+                        const int span = zoom <= 5 ? (p.width + 150) / factor : (p.width + 150) * factor;
+                        gq.first = int32_t((layout == 0 ? 2 : 1) * kPlane - span / 2);
+                    }
+                    row.firstSample = gq.first;
                     SCOPED_TRACE(testing::Message() << "zoom " << int(zoom) << ", " << p.what
                                                     << ", group " << g << ", layout "
                                                     << int(layout));

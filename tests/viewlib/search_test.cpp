@@ -165,18 +165,20 @@ TEST(GxSearchVdata, RecordsBoard1BitsAndTheModelCode) {
 }
 
 // The largest capture: 512k samples in the layout of six planes per board,
-// four boards; with the trigger offset the last positions read past plane 23,
-// which must read as 0 rather than leave the data set.
+// four boards; with the trigger offset the last positions read past each
+// byte group's two planes (for board 4's D39-D32 past plane 23), which must
+// read as 0 rather than as the next group or outside the data set.
 TEST(GxSearchVdata, LargestCaptureStaysInsideTheDataSet) {
     Capture cap;
     std::fill(cap.bytes.begin(), cap.bytes.end(), uint8_t{1});
     const int32_t length = 524288;
-    // Boards 1 to 3 compare bit 0 of D7-D0 (always 1 inside the data set);
-    // board 4 compares D39-D32, plane 22, to 0: with the trigger offset of
-    // 62 that plane's reads leave the data set from position length - 62 on,
-    // and only there it reads 0.
+    // Boards 1 to 3 compare bit 0 of D7-D0, board 4 D39-D32 (plane 22), to
+    // 0 where every byte is 1: with the trigger offset of 62 their reads
+    // leave the groups' runs from position length - 62 on, and only there
+    // they read 0.
     Pattern p;
-    for (int b = 0; b < 3; ++b) p[b] = {1, kAll ^ 1};
+    for (int b = 0; b < 3; ++b)
+        p[b] = {0, kAll ^ 1};
     p[3] = {0, kAll ^ (uint64_t{0xFF} << 32)};
     Search s = With(Backward(100), p, 15);
     s.layout = 0;

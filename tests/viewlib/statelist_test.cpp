@@ -52,7 +52,10 @@ TEST(GxStateDraw, DecodesTwentyLines) {
     for (int m = 0; m < 20; ++m) {
         cap.at(0, first + m) = uint8_t(m);           // channels 0..7
         cap.at(6, first + m) = uint8_t(0xC0 + m);    // rate code 0: channels 40..47
-        cap.at(7, first + m) = uint8_t(0x50 + m);    // rate code 0: channels 48..55
+        // Rate code 0: plane 7 is board 2's D15-D8 plane, which that layout
+        // leaves without samples of its own (it carries the second half of
+        // D7-D0): channels 48..55 read 0 there, not these bytes.
+        cap.at(7, first + m) = uint8_t(0x50 + m);
         cap.at(5, first + m) = uint8_t(0x30 + m);    // other codes: channels 40..47
     }
     for (uint8_t layout : {uint8_t{0}, uint8_t{3}}) {
@@ -65,8 +68,7 @@ TEST(GxStateDraw, DecodesTwentyLines) {
             EXPECT_EQ(l.bits[960 * m], 0xAA);
             EXPECT_EQ(l.symbol[30 * m], 1000);
             // Group 1.
-            const uint32_t v1 = layout == 0 ? (0xC0u + m) | ((0x50u + m) & 0xF) << 8
-                                            : (0x30u + m) | ((0xC0u + m) & 0xF) << 8;
+            const uint32_t v1 = layout == 0 ? (0xC0u + m) : (0x30u + m) | ((0xC0u + m) & 0xF) << 8;
             EXPECT_EQ(l.value[4 + 120 * m], v1 & 0xFF) << m;
             EXPECT_EQ(l.value[5 + 120 * m], v1 >> 8) << m;
             EXPECT_EQ(l.value[6 + 120 * m], 0);
@@ -133,6 +135,9 @@ TEST(GxGetVbarData, LevelsOfEveryRowInBothLayouts) {
     cap.at(19, s) = 0x00;  // channel 159, five planes per board
     for (int p = 20; p < kPlanes; ++p) cap.at(p, s) = 0xFF;  // channel 159 at rate code 0 included
     cap.at(1, s) = 0xFF;   // groups would read this if they read anything
+    // Sample s of the second plane of a per-board byte group: D7-D0 of board 1
+    // (plane 1) and D39-D32 of board 4 (plane 23) at sample 262,144 + s.
+    cap.at(23, s) = 0xFF;
     uint8_t codes[168];
     for (int r = 0; r < 168; ++r) codes[r] = uint8_t(r % 30);  // group rows
     codes[10] = 30;
@@ -146,8 +151,11 @@ TEST(GxGetVbarData, LevelsOfEveryRowInBothLayouts) {
         int32_t sample;
         uint8_t ch0, ch40, ch159, ch8;
     };
-    for (const Case &c : {Case{0, s, 1, 0, 1, 1}, Case{3, s, 1, 1, 0, 1}, Case{0, -1, 0, 0, 0, 0},
-                          Case{0, 2 * kPlane, 0, 0, 0, 0}}) {
+    // In the per-board layout D15-D8 (channel 8) has no samples: its plane
+    // holds the second half of D7-D0. Past a byte group's run (one plane,
+    // two per-board) a channel reads 0, never the next group's plane.
+    for (const Case &c : {Case{0, s, 1, 0, 1, 0}, Case{3, s, 1, 1, 0, 1}, Case{0, kPlane + s, 1, 0, 1, 0},
+                          Case{3, kPlane + s, 0, 0, 0, 0}, Case{0, -1, 0, 0, 0, 0}, Case{0, 2 * kPlane, 0, 0, 0, 0}}) {
         uint8_t out[168];
         std::memset(out, 0xAA, sizeof out);
         EXPECT_EQ(GetVbarData(codes, c.layout, 15, cap.planes(), cap.plane(1), cap.plane(2),
