@@ -5,6 +5,7 @@
 #include "app/autoset_services.h"
 #include "app/velmar.h"
 #include "core/datafile.h"
+#include "core/datafile_forms.h"
 #include "core/forms.h"
 #include "core/settings_forms.h"
 #include "platform/msgbox.h"
@@ -65,11 +66,9 @@ void ProgramAcquisitionServices::RedrawAllTimingViews() { quintar::RedrawAllTimi
 
 void ProgramAcquisitionServices::AssignDataSetsAuto() { quintar::AssignDataSetsAuto(); }
 
-void ProgramAcquisitionServices::SaveSettings(const std::string &path) { quintar::SaveSettings(path); }
-
-bool ProgramAcquisitionServices::SaveDataFile(const std::string &path, int32_t dataSet)
+bool ProgramAcquisitionServices::SaveDataPair(const std::string &path, int32_t dataSet)
 {
-    return quintar::SaveDataFile(path, dataSet);
+    return quintar::SaveDataPair(path, dataSet);
 }
 
 void ProgramAcquisitionServices::ReportNoAnswer()

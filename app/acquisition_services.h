@@ -30,8 +30,7 @@ public:
     void ShowSaveChoice() override;
     void RedrawAllTimingViews() override;
     void AssignDataSetsAuto() override;
-    void SaveSettings(const std::string &path) override;
-    bool SaveDataFile(const std::string &path, int32_t dataSet) override;
+    bool SaveDataPair(const std::string &path, int32_t dataSet) override;
     void ReportNoAnswer() override;
 
 private:

@@ -540,6 +540,7 @@ void Velmar::mnurising_Click(int index)
     if (index == 0 || index == 1) {
         ClockSource = static_cast<uint8_t>(index + 1);
         ReArm = 1;
+        FollowPlaneLayout();
         return;
     }
     // "User define": ClockSource and ReArm wait for the dialog's "Update".

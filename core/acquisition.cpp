@@ -320,7 +320,7 @@ void AcquisitionController::Complete()
     }
     BufferInfo[d][0] = PlaneTriggerOffset[0];
     // Every reader of the data set takes the planes where this download put them.
-    CaptureData.SetPerBoard(d, DownloadPerBoardLayout(passClock_, passRate_, BoardReturnCode));
+    RecordDataSet(d, DownloadPerBoardLayout(passClock_, passRate_, BoardReturnCode), passClock_, passRate_);
     services_.RedrawAllTimingViews();
     if (g != generation_)
         return;
@@ -328,9 +328,8 @@ void AcquisitionController::Complete()
     if (SaveCounter != SaveLimit && SaveAfterItem >= 0) {
         FilePath = SaveAfterCaptureName(SaveCounter);
         CfgPath = CompanionSettingsPath(FilePath);
-        services_.SaveSettings(CfgPath);
         // Only a save that reached the disk counts towards the limit.
-        if (services_.SaveDataFile(FilePath, d))
+        if (services_.SaveDataPair(FilePath, d))
             ++SaveCounter;
     }
     if (SaveCounter == SaveLimit) {

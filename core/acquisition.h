@@ -163,10 +163,10 @@ public:
     virtual void ShowSaveChoice() = 0;
     virtual void RedrawAllTimingViews() = 0;
     virtual void AssignDataSetsAuto() = 0;
-    virtual void SaveSettings(const std::string &path) = 0;
-    // Writes data set `dataSet` to `path`; false when the save failed (the
-    // user has been told).
-    virtual bool SaveDataFile(const std::string &path, int32_t dataSet) = 0;
+    // Writes the companion settings file of `path`, then data set `dataSet`
+    // to `path`; false when either was not written (the user has been told;
+    // no data file follows a companion that failed).
+    virtual bool SaveDataPair(const std::string &path, int32_t dataSet) = 0;
     // The boards stopped answering during a trigger wait: the user is told
     // once, with a box.
     virtual void ReportNoAnswer() = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memdepth.h"
 #include "core/rate.h"
 #include "core/runtime.h"
 #include "core/state.h"
@@ -41,6 +42,8 @@ void CaptureArray::Create(int32_t lastBuffer)
         RuntimeError(kErrOutOfMemory);
     data_.reset(static_cast<uint8_t *>(p));
     perBoard_.assign(static_cast<std::size_t>(lastBuffer) + 1, 0);
+    hasOrigin_.assign(static_cast<std::size_t>(lastBuffer) + 1, 0);
+    origin_.assign(static_cast<std::size_t>(lastBuffer) + 1, DataSetOrigin{});
     lastSet_ = lastBuffer;
 }
 
@@ -49,12 +52,30 @@ void CaptureArray::SetPerBoard(int32_t d, bool perBoard)
     if (!data_ || d < 0 || d > lastSet_)
         RuntimeError(kErrSubscriptRange);
     perBoard_[static_cast<std::size_t>(d)] = perBoard ? 1 : 0;
+    hasOrigin_[static_cast<std::size_t>(d)] = 0;
+}
+
+const DataSetOrigin *CaptureArray::Origin(int32_t d) const
+{
+    if (d < 0 || d > lastSet_ || hasOrigin_[static_cast<std::size_t>(d)] == 0)
+        return nullptr;
+    return &origin_[static_cast<std::size_t>(d)];
+}
+
+void CaptureArray::SetOrigin(int32_t d, const DataSetOrigin &origin)
+{
+    if (!data_ || d < 0 || d > lastSet_)
+        RuntimeError(kErrSubscriptRange);
+    origin_[static_cast<std::size_t>(d)] = origin;
+    hasOrigin_[static_cast<std::size_t>(d)] = 1;
 }
 
 void CaptureArray::Release()
 {
     data_.reset();
     perBoard_.clear();
+    hasOrigin_.clear();
+    origin_.clear();
     lastSet_ = -1;
     ++generation_;
 }
@@ -168,6 +189,20 @@ bool SettingsPerBoardLayout()
     return DownloadPerBoardLayout(ClockSource, RateCode, BoardReturnCode != 0 ? BoardReturnCode : ModelCode);
 }
 
+void RecordDataSet(int32_t d, bool perBoard, uint8_t clockMode, uint8_t rateCode)
+{
+    CaptureData.SetPerBoard(d, perBoard);
+    DataSetOrigin origin;
+    origin.clockSource = clockMode;
+    origin.rateCode = rateCode;
+    origin.ratePos = static_cast<uint8_t>(RatePositionFor(RateList, rateCode));
+    origin.depth = Depth;
+    std::copy(std::begin(PodMode), std::end(PodMode), origin.podMode);
+    origin.length =
+        static_cast<int32_t>(std::clamp<int64_t>(ABuflen, 0, (perBoard ? 2 : 1) * static_cast<int64_t>(kPlaneBytes)));
+    CaptureData.SetOrigin(d, origin);
+}
+
 uint8_t ViewLayoutCode(int32_t d) { return CaptureData.PerBoard(d) ? 0 : 5; }
 
 int32_t BoardBytePlane(int32_t d, int32_t b, int32_t k)
@@ -179,6 +214,8 @@ int64_t BoardByteSamples(int32_t d)
 {
     return (CaptureData.PerBoard(d) ? 2 : 1) * static_cast<int64_t>(kPlaneBytes);
 }
+
+bool BoardByteHeld(int32_t d, int32_t k) { return k >= 0 && k <= 4 && !(CaptureData.PerBoard(d) && k % 2 == 1); }
 
 void MovePlanesToLayout(uint8_t *set, bool fromPerBoard, bool toPerBoard)
 {

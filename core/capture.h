@@ -25,6 +25,21 @@ inline constexpr int32_t kChannelSlots = 168;          // ChannelAvailable(0 To 
 // writes it, and every capture start hands it to the boards.
 inline constexpr int32_t kPatternDataSet = 0;
 
+// The settings a data set's samples came with, when a download or a data
+// file filled it: those that decide in which planes its byte groups lie and
+// how many samples each holds. A data file is written as the data set holds
+// it, and its companion settings file carries these (DescribeDataSet,
+// core/datafile.h), so that the pair reads back the same samples whatever
+// settings changed in between.
+struct DataSetOrigin {
+    uint8_t clockSource = 0;  // ClockSource
+    uint8_t rateCode = 0;     // RateCode
+    uint8_t ratePos = 0;      // its entry in the rate list in use (RatePos)
+    uint8_t depth = 0;        // memory variant 0, 1 or 3 (Depth)
+    uint8_t podMode[20] = {}; // PodMode
+    int32_t length = 0;       // samples per byte group (ABuflen)
+};
+
 class CaptureArray {
 public:
     // Re-creates the array for data sets 0..lastBuffer, every byte 0; the
@@ -55,7 +70,12 @@ public:
     // array holds every data set packed, and a data set outside the array
     // reads as packed.
     bool PerBoard(int32_t d) const { return d >= 0 && d <= lastSet_ && perBoard_[d] != 0; }
+    // Records the layout alone: the data set no longer has an origin.
     void SetPerBoard(int32_t d, bool perBoard);
+    // The origin of data set d (RecordDataSet), nullptr when nothing but
+    // start-up, a reset or an edit filled it.
+    const DataSetOrigin *Origin(int32_t d) const;
+    void SetOrigin(int32_t d, const DataSetOrigin &origin);
 
 private:
     struct Free {
@@ -63,6 +83,8 @@ private:
     };
     std::unique_ptr<uint8_t, Free> data_;
     std::vector<uint8_t> perBoard_;
+    std::vector<uint8_t> hasOrigin_;
+    std::vector<DataSetOrigin> origin_;
     int32_t lastSet_ = -1;
     uint32_t generation_ = 0;
 };
@@ -109,6 +131,12 @@ bool UpdateChannelAvailability();
 // the library knows; they are taken to have them (those models are never
 // offered rate codes 0 and 1).
 bool DownloadPerBoardLayout(uint8_t clockMode, uint8_t rateCode, int32_t boardCode);
+// Records what now fills data set d, a download or a data file read in the
+// layout given, with the clock mode and rate code given and the other
+// settings in force (PodMode, Depth, ABuflen): its layout and its origin.
+// The samples per byte group are ABuflen, or what the layout holds when
+// that is less.
+void RecordDataSet(int32_t d, bool perBoard, uint8_t clockMode, uint8_t rateCode);
 // The layout a download with the current settings writes: ClockSource,
 // RateCode, and BoardReturnCode (ModelCode while it is 0: no board answered,
 // a demo model is chosen). A data file is read and written in this layout,
@@ -119,10 +147,14 @@ bool SettingsPerBoardLayout();
 uint8_t ViewLayoutCode(int32_t d);
 // Plane of byte group k (0 to 4) of board b (0 to 3) in data set d.
 int32_t BoardBytePlane(int32_t d, int32_t b, int32_t k);
-// Samples byte group k holds from the start of its plane in data set d's
+// Samples a byte group holds from the start of its plane in data set d's
 // layout: in the per-board layout a group runs on into the next plane (the
 // 512k depth), in the packed one it ends with its plane.
 int64_t BoardByteSamples(int32_t d);
+// Whether byte group k (0 to 4) has samples of its own in data set d: in
+// the per-board layout groups 1 and 3 are not captured, and the planes
+// their channels would name hold the second half of groups 0 and 2.
+bool BoardByteHeld(int32_t d, int32_t k);
 // Moves data set d into the other layout and records it: plane 5b + k
 // becomes plane 6b + k, or the other way round, for every board b and byte
 // group k; the planes then left without a byte group (5, 11, 17 and 23 in

@@ -15,16 +15,28 @@
 
 namespace quintar {
 
+struct SettingsRecord;
+
 // 1 while item k of "Load data &option" (mnuLoaddata) is checked.
 extern uint8_t LoadDataItem[10];
 
 // Writes data set `dataSet` to `path` (through a temporary file, so a failed
-// save keeps the file that was there) in the plane layout the current
-// settings give (SettingsPerBoardLayout, core/capture.h): those are the
-// settings its companion file holds. A data set filled in the other layout
-// is written moved into this one (MoveToLayout); the data set itself stays
-// as it is. On failure a box names the file and the result is false.
+// save keeps the file that was there). A data set that a download or a data
+// file filled (CaptureArray::Origin) is written as it holds its samples:
+// its own layout, its own samples per byte group; its companion settings
+// file says so (DescribeDataSet). Any other data set (the start-up pattern,
+// a reset) is written in the layout and length of the current settings,
+// moved into that layout when it holds the other one (MoveToLayout); the
+// data set itself stays as it is. On failure a box names the file and the
+// result is false.
 bool SaveDataFile(const std::string &path, int32_t dataSet);
+// The companion settings of data set `dataSet`, in a record collected from
+// the settings in force: when the data set's origin differs from those in
+// the settings that decide its layout and length (clock source, rate, lane
+// modes, memory depth), the record takes the origin's, so that loading the
+// pair reads the planes where the data file holds them and as many samples.
+// Nothing changes for a data set without an origin.
+void DescribeDataSet(SettingsRecord &record, int32_t dataSet);
 // Writes the current view's data set, ViewBuffer(CurView).
 bool SaveDataFile(const std::string &path);
 
@@ -32,8 +44,10 @@ bool SaveDataFile(const std::string &path);
 // models, 12 on the others.
 int32_t DataFilePlanes();
 // True when `path` is a regular file of exactly DataFilePlanes() x ABuflen
-// bytes; otherwise `why` says what is wrong with it.
-bool CheckDataFile(const std::string &path, std::string &why);
+// bytes, or, on model code 10, of 12 x ABuflen bytes (the files written
+// before that model kept its third and fourth boards); otherwise `why` says
+// what is wrong with it. `planes` receives the planes the file holds.
+bool CheckDataFile(const std::string &path, std::string &why, int32_t *planes = nullptr);
 
 // The plane that "Load data &option" item k (0 to 9) reads in a layout: k
 // for items 0 to 4; for items 5 to 9 (board 2) k, or k + 1 in the per-board
@@ -47,8 +61,10 @@ int32_t LoadItemPlane(int item, bool perBoard);
 // planes no item reads keep their samples. On the four-board models every
 // further plane up to 23 is read as well, whatever the items say. The data
 // set then takes the trigger offset its companion settings file holds for
-// it. A file that CheckDataFile refuses changes nothing: a box names it and
-// the reason, and the result is false. LoadDataFile (core/datafile_forms.h)
+// it. A twelve-plane file on model code 10 reads the items' planes only:
+// boards 3 and 4 keep what they held. A file that CheckDataFile refuses
+// changes nothing: a box names it and the reason, and the result is false.
+// The data set then records the current settings as its origin. LoadDataFile (core/datafile_forms.h)
 // redraws the views after it.
 bool ReadDataFile(const std::string &path);
 

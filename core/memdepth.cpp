@@ -18,6 +18,14 @@ namespace {
 // Models 6 and 7 have the short memory: 32k at position 1 and no 256k.
 bool ShortMemoryModel() { return ModelCode == 6 || ModelCode == 7; }
 
+// 512k samples at rate code 0 exist only where the boards spread each byte
+// group over four banks and the download keeps it in two planes (the
+// per-board layout). With an external clock or a lane driving a pattern the
+// capture lies in the packed layout, whose planes hold 256k samples: the
+// depth says so rather than promising samples that would be read from the
+// next byte group's plane.
+bool FullDepthAtRateCodeZero() { return SettingsPerBoardLayout(); }
+
 } // namespace
 
 MemoryDepthList MemoryDepthChoices()
@@ -28,7 +36,7 @@ MemoryDepthList MemoryDepthChoices()
         return {{"8k", "32k", nullptr}, 2};
     }
     if (RateCode == 0)
-        return {{"32k", "512k", nullptr}, 2};
+        return {{"32k", FullDepthAtRateCodeZero() ? "512k" : "256k", nullptr}, 2};
     return {{"8k", "128k", "256k"}, 3};
 }
 
@@ -72,8 +80,12 @@ MemoryDepthSteps SetMemoryDepth(int32_t position)
     }
     if (RateCode == 0 && position == 0)
         text = "32k", k = 32, margin = 128;
-    if (RateCode == 0 && position == 1)
-        text = "512k", k = 512, margin = 32;
+    if (RateCode == 0 && position == 1) {
+        if (FullDepthAtRateCodeZero())
+            text = "512k", k = 512, margin = 32;
+        else
+            text = "256k", k = 256, margin = 32;
+    }
     if (ShortMemoryModel() && RateCode == 3 && position == 0)
         text = "16k", k = 16, margin = 64;
     if (ShortMemoryModel() && RateCode == 3 && position == 1)

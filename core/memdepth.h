@@ -6,7 +6,9 @@
 // code:
 //   position 0: "8k"; "32k" at rate code 0; "16k" on models 6/7 at code 3
 //   position 1: "32k" on models 6/7, "128k" on the others; "512k" at rate
-//               code 0; "64k" on models 6/7 at code 3
+//               code 0 in the per-board plane layout, "256k" there in the
+//               packed one (external clock, or a lane driving a pattern);
+//               "64k" on models 6/7 at code 3
 //   position 2: "256k" (not offered on models 6/7 nor at rate code 0)
 #pragma once
 

@@ -107,6 +107,22 @@ void RebuildMemoryDepthList()
     main.VScroll4->setValue(kept);
 }
 
+void FollowPlaneLayout()
+{
+    Velmar &main = DefaultForm<Velmar>();
+    const tk::ComboBox &list = DefaultForm<Form2>().Combo3[0];
+    const MemoryDepthList choices = MemoryDepthChoices();
+    bool same = list.ListCount() == choices.count;
+    for (int32_t i = 0; same && i < choices.count; ++i)
+        same = list.List(i) == choices.items[i];
+    const int32_t p = main.VScroll4->Value();
+    same = same && p >= 0 && p < choices.count && main.Text4->Text() == choices.items[p];
+    if (same)
+        return;
+    RebuildMemoryDepthList();
+    ApplyMemoryDepth();
+}
+
 void ApplyMemoryDepth()
 {
     Velmar &main = DefaultForm<Velmar>();

@@ -9,6 +9,7 @@
 
 #include "app/velmar.h"
 #include "core/capture.h"
+#include "core/datafile.h"
 #include "core/forms.h"
 #include "core/mdi_sdi.h"
 #include "core/memdepth.h"
@@ -355,6 +356,9 @@ void ApplySettings(const SettingsRecord &r)
         }
 
     ApplySettingsToViews();
+    // The depth at rate code 0 depends on the clock source and the lane
+    // modes, which were applied after it.
+    FollowPlaneLayout();
     // The dialogs that show these settings are closed, so that their next
     // opening shows the loaded values.
     UnloadForm<frmSearch>();
@@ -367,12 +371,19 @@ void ApplySettings(const SettingsRecord &r)
 
 // ---------------------------------------------------------------- files
 
-void SaveSettings(const std::string &path)
+bool WriteSettingsFile(const std::string &path, int32_t describedDataSet, std::string &error)
 {
     auto record = std::make_unique<SettingsRecord>();
     CollectSettings(*record);
+    if (describedDataSet >= 0)
+        DescribeDataSet(*record, describedDataSet);
+    return WriteSettingsBytes(path, FormatSettings(*record), error);
+}
+
+void SaveSettings(const std::string &path)
+{
     std::string error;
-    if (!WriteSettingsBytes(path, FormatSettings(*record), error))
+    if (!WriteSettingsFile(path, -1, error))
         tk::MsgBox("Settings file not saved: " + path + "\n" + error, tk::vbOKOnly | tk::vbExclamation);
 }
 

@@ -8,6 +8,7 @@
 // naming the file and its first bad line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quintar {
@@ -18,6 +19,10 @@ struct SettingsRecord;
 // no permission, a missing folder) shows a message; the previous file is
 // left as it was.
 void SaveSettings(const std::string &path);
+// The same without the message: false, with the reason in `error`, when the
+// file was not written. With a data set named (0 or above) the file is the
+// companion of that data set's data file (DescribeDataSet).
+bool WriteSettingsFile(const std::string &path, int32_t describedDataSet, std::string &error);
 // Reads the settings at `path`; a missing file changes nothing. A file of
 // another product shows "Model or Version not match!!"; the bare name
 // "Quintar.ini" written with "&Auto Save Setting" off gives only its first

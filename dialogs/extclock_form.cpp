@@ -1,6 +1,7 @@
 #include "dialogs/extclock_form.h"
 
 #include "core/forms.h"
+#include "core/mirrors.h"
 #include "core/state.h"
 #include "views/windows.h"
 
@@ -73,6 +74,7 @@ void ext::Command1_Click()
         ExtClockTerms[i] = Text1[i].Text();
     PackExtClockTerms(ExtClockTerms, ExtClockTermBytes);
     ClockSource = ClockSourceOfMode(Combo2->ListIndex(), ClockSource);
+    FollowPlaneLayout();
 }
 
 void OpenExtClockDialog(int mode)

@@ -203,6 +203,7 @@ void Form2::Combo2_Click()
         return;
     ReArm = 1;
     ClockSource = static_cast<uint8_t>(entry);
+    FollowPlaneLayout();
     if (entry != 3)
         return;
     DefaultForm<Velmar>().SetSourceChoice(3);

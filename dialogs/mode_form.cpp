@@ -106,6 +106,8 @@ void mode::Command2_Click()
         choices[i] = Combo1[i].ListIndex();
     }
     StorePods(positions, choices);
+    // A lane driving a pattern changes how many samples rate code 0 keeps.
+    FollowPlaneLayout();
 
     // Board 1's levels into the Parameters window and the panel: first the
     // ranges of the modes just stored, then the positions (their handlers

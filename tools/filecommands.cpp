@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "tools/filechooser.h"
 #include "tools/textexport.h"
+#include "views/viewstate.h"
 
 namespace quintar {
 
@@ -66,8 +67,7 @@ void SaveDataAsCommand()
     if ((Exists(FilePath) || Exists(CfgPath)) &&
         qsys::MessageBox(kOverwriteQuestion, "quintar", qsys::MB_YESNO | qsys::MB_ICONQUESTION) != qsys::IDYES)
         return;
-    SaveSettings(CfgPath);
-    SaveDataFile(FilePath);
+    SaveDataPair(FilePath, ViewBuffer[CurView]);
 }
 
 void LoadSettingCommand()

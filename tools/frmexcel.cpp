@@ -86,8 +86,11 @@ Outcome WriteSheet(tk::SpreadsheetApp &app, const std::vector<ExcelGroupPass> &p
             if (!CaptureData.Exists() || d > CaptureData.LastSet())
                 return Outcome::DataGone;
             // Board 1's group k lies in plane k in both layouts; in the
-            // per-board one it runs on into the next plane.
-            const uint8_t b = CaptureData.Plane(BoardBytePlane(d, 0, pass.group), d)[t + offset];
+            // per-board one it runs on into the next plane, and groups 1
+            // and 3 are not captured (their planes hold that second half).
+            const uint8_t b = BoardByteHeld(d, pass.group)
+                                  ? CaptureData.Plane(BoardBytePlane(d, 0, pass.group), d)[t + offset]
+                                  : uint8_t{0};
             for (std::size_t i = 0; i < pass.forms.size(); ++i)
                 if (!PutCell(app, row, pass.firstColumn + static_cast<int>(i), ExcelCellValue(pass.forms[i], b)))
                     return Outcome::Failed;

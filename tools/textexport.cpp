@@ -49,11 +49,18 @@ TextExportResult WriteTextExport(const std::string &path, int32_t board, int32_t
     }
 
     // The five planes of the board in column order (D39-32 first), and the
-    // range of positions whose sample lies inside all of them.
+    // range of positions whose sample lies inside all of them. A byte group
+    // the data set does not hold (groups 1 and 3 in the per-board layout,
+    // whose planes carry the second half of groups 0 and 2) reads 00.
+    static const uint8_t kNotHeld[kPlaneBytes * 2] = {};
     const uint8_t *set = CaptureData.DataSet(dataSet);
     const uint8_t *planes[5];
     int64_t lastSample = BoardByteSamples(dataSet) - 1;
     for (int c = 0; c < 5; ++c) {
+        if (!BoardByteHeld(dataSet, 4 - c)) {
+            planes[c] = kNotHeld;
+            continue;
+        }
         const int32_t p = BoardBytePlane(dataSet, board, 4 - c);
         planes[c] = set + static_cast<int64_t>(p) * kPlaneBytes;
         lastSample = std::min<int64_t>(lastSample, static_cast<int64_t>(kDataSetBytes) - 1 -

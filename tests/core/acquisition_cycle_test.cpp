@@ -100,9 +100,9 @@ public:
     void ShowSaveChoice() override { ++saveChoiceShown; }
     void RedrawAllTimingViews() override { ++redraws; }
     void AssignDataSetsAuto() override { quintar::AssignDataSetsAuto(); }
-    void SaveSettings(const std::string &path) override { files.push_back("cfg " + path); }
-    bool SaveDataFile(const std::string &path, int32_t d) override
+    bool SaveDataPair(const std::string &path, int32_t d) override
     {
+        files.push_back("cfg " + CompanionSettingsPath(path));
         files.push_back("dso " + path + " " + std::to_string(d));
         return !failSaves;
     }

@@ -287,6 +287,29 @@ TEST_F(DataFile, FourBoardModelsSaveAndLoadEveryPlane)
     }
 }
 
+// Model code 10 files written with twelve planes (boards 1 and 2) still
+// load: the items' planes from the file, boards 3 and 4 as they were. Its
+// own saves keep all 24 planes and load whole.
+TEST_F(DataFile, TwelvePlaneFilesOfModelTenStillLoad)
+{
+    ModelCode = 10;
+    const std::string path = WriteBlocks("ten.dso", 12u * ABuflen);
+    FillSet(0, kUntouched);
+    qsys::MessageBoxRecorder boxes;
+    EXPECT_TRUE(LoadDataFile(path));
+    EXPECT_EQ(boxes.count(), 0u);
+    for (int p = 0; p < kPlaneCount; ++p) {
+        if (p < 10) {
+            EXPECT_TRUE(HoldsBlock(0, p, p, ABuflen)) << p;
+        } else {
+            EXPECT_TRUE(Untouched(0, p)) << p;
+        }
+    }
+    // Neither twelve nor twenty-four planes: refused.
+    EXPECT_FALSE(LoadDataFile(WriteBlocks("eleven.dso", 11u * ABuflen)));
+    EXPECT_EQ(boxes.count(), 1u);
+}
+
 // Saving without a data set named writes the current view's data set, and
 // loading fills it; the other data set stays as it was.
 TEST_F(DataFile, TheCurrentViewsDataSetIsSavedAndFilled)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ TEST_F(AcquisitionSettings, MemoryListAndLengthByModelRateAndPosition)
         int finalPosition;
         const char *size;
         int32_t length, lastCursor, depthIndex, depthCode, depthStep;
+        uint8_t clock = 0;       // ClockSource
+        bool outputLane = false; // board 1's D7-D0 drives a pattern
     };
     const Case cases[] = {
         {13, 4, 0, {"8k", "128k", "256k"}, 2, 0, "8k", 8192, 8160, 0, 8, 2},
@@ -44,6 +47,13 @@ TEST_F(AcquisitionSettings, MemoryListAndLengthByModelRateAndPosition)
         {13, 4, 2, {"8k", "128k", "256k"}, 2, 2, "256k", 262144, 262112, 3, 12, 64},
         {13, 0, 0, {"32k", "512k"}, 1, 0, "32k", 32768, 32640, 0, 8, 2},
         {13, 0, 2, {"32k", "512k"}, 1, 1, "512k", 524288, 524256, 1, 11, 64},
+        // At rate code 0 the 512k depth needs the four-bank download into
+        // two planes per byte group; an external clock or an output lane
+        // keeps one plane per byte group, 256k samples.
+        {15, 0, 1, {"32k", "256k"}, 1, 1, "256k", 262144, 262112, 1, 11, 64, 1},
+        {15, 0, 1, {"32k", "256k"}, 1, 1, "256k", 262144, 262112, 1, 11, 64, 5},
+        {14, 0, 1, {"32k", "256k"}, 1, 1, "256k", 262144, 262112, 1, 11, 64, 0, true},
+        {15, 0, 0, {"32k", "256k"}, 1, 0, "32k", 32768, 32640, 0, 8, 2, 2},
         {6, 3, 0, {"16k", "64k"}, 1, 0, "16k", 16384, 16320, 0, 8, 2},
         {6, 3, 1, {"16k", "64k"}, 1, 1, "64k", 65536, 65408, 1, 11, 64},
         {6, 4, 1, {"8k", "32k"}, 1, 1, "32k", 32768, 32736, 1, 11, 64},
@@ -59,6 +69,10 @@ TEST_F(AcquisitionSettings, MemoryListAndLengthByModelRateAndPosition)
         // The position is left by a model with a three-entry list.
         ModelCode = 13;
         RateCode = 4;
+        ClockSource = c.clock;
+        ByteGroupCount = 20;
+        std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
+        PodMode[0] = c.outputLane ? 0 : 1;
         RebuildMemoryDepthList();
         main->VScroll4->setValue(c.position);
         UseModel(c.model);

@@ -389,6 +389,21 @@ TEST_F(ExcelDialog, PerBoardByteGroupsRunOnIntoTheNextPlane)
     }
 }
 
+// In the per-board layout D15-D8 is not captured: its plane holds the
+// second half of D7-D0, so the L2 column reads 0 rather than those samples.
+TEST_F(ExcelDialog, PerBoardDataSetsHaveNoSecondByteGroup)
+{
+    CaptureData.SetPerBoard(1, true);
+    frmExcel &f = Open();
+    f.cmdOk->simulatePress();
+    ASSERT_EQ(made, 1);
+    for (int t : {0, 50, 100}) {
+        const std::string row = std::to_string(t + 3);
+        EXPECT_EQ(*sheet->at("B" + row), Number(Byte(0, t + kOffset))) << t;
+        EXPECT_EQ(*sheet->at("C" + row), Text("0")) << t;
+    }
+}
+
 // No group chosen: an empty workbook, nothing else.
 TEST_F(ExcelDialog, NoGroupGivesAnEmptyWorkbook)
 {

@@ -69,7 +69,8 @@ protected:
         std::snprintf(text, sizeof text, "%06d", i);
         std::string s = text;
         for (int c = 0; c < 5; ++c) {
-            std::snprintf(text, sizeof text, "%02X", CaptureData.Sample(planes[c], sample, 1));
+            // A plane of -1: a byte group the data set does not hold, 00.
+            std::snprintf(text, sizeof text, "%02X", planes[c] < 0 ? 0 : CaptureData.Sample(planes[c], sample, 1));
             s += std::string(11, ' ') + text;
         }
         return s;
@@ -97,16 +98,20 @@ TEST_F(TextExport, OneLinePerPositionFromTheTriggerOffsetOn)
     }
 }
 
-// Board 2 reads planes 9 to 5 from a data set in the packed layout, 10 to 6
-// from one in the per-board layout, whatever the rate code is now.
+// Board 2 reads planes 9 to 5 from a data set in the packed layout, 10, 8
+// and 6 from one in the per-board layout, whatever the rate code is now;
+// there D31-D24 and D15-D8 are not captured (planes 9 and 7 hold the second
+// half of D39-D32 and D23-D16) and read 00.
 TEST_F(TextExport, BoardsReadTheirPlanesInTheDataSetsLayout)
 {
     struct Case {
         bool perBoard;
         int rate;
         int planes[5];
-    } cases[] = {{false, 4, {9, 8, 7, 6, 5}}, {false, 0, {9, 8, 7, 6, 5}}, {true, 0, {10, 9, 8, 7, 6}},
-                 {true, 4, {10, 9, 8, 7, 6}}};
+    } cases[] = {{false, 4, {9, 8, 7, 6, 5}},
+                 {false, 0, {9, 8, 7, 6, 5}},
+                 {true, 0, {10, -1, 8, -1, 6}},
+                 {true, 4, {10, -1, 8, -1, 6}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "per-board " << c.perBoard << ", rate " << c.rate);
         CaptureData.SetPerBoard(1, c.perBoard);
