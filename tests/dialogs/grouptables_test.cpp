@@ -121,6 +121,53 @@ TEST(GroupTables, WideModelsShowTheSecondBoardsGroups)
     }
 }
 
+// All 30 groups of each model and the sources and names of rows 0..7 of
+// every view. The models run in an order in which each one's tables follow
+// another kind's, so a group the wide models replace must come back.
+TEST(GroupTables, EveryDefaultGroupAndBusRowOfEachModel)
+{
+    struct Group {
+        const char *name;
+        int base, bits, first;
+    };
+    const Group common[16] = {
+        {"Hex 23-0", 0, 24, 0}, {"Hex39-24", 0, 16, 24}, {"Dec 23-0", 1, 24, 0}, {"Dec39-24", 1, 16, 24},
+        {"ASC 23-0", 2, 24, 0}, {"ASC39-24", 2, 16, 24}, {"Bin 23-0", 3, 24, 0}, {"Bin39-24", 3, 16, 24},
+        {"Example", 4, 8, 0},   {"USER1", 5, 8, 8},      {"USER2", 6, 8, 16},    {"USER3", 7, 16, 24},
+        {"Data0", 0, 24, 0},    {"Data1", 0, 24, 0},     {"Address0", 0, 24, 0}, {"Address1", 0, 24, 0},
+    };
+    const Group wide[4] = {
+        {"Hex40-63", 0, 24, 40}, {"Hex64-79", 0, 16, 64}, {"Bin40-63", 3, 24, 40}, {"Bin64-79", 3, 16, 64}};
+    const uint8_t rows[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const uint8_t wideRows[8] = {0, 1, 16, 17, 6, 7, 18, 19};
+
+    for (uint8_t model : {uint8_t(14), uint8_t(6), uint8_t(15), uint8_t(13), uint8_t(7)}) {
+        SCOPED_TRACE(testing::Message() << "model " << int(model));
+        const bool isWide = model == 14 || model == 15;
+        ModelCode = model;
+        InitGroupTables();
+        for (int g = 0; g < kGroups; ++g) {
+            // Groups 16..29: "Group" & Str(g), hexadecimal, channels 0..23.
+            Group want = g < 16 ? common[g] : Group{nullptr, 0, 24, 0};
+            if (isWide && g >= 16 && g <= 19)
+                want = wide[g - 16];
+            const std::string name = want.name ? want.name : "Group " + std::to_string(g);
+            EXPECT_EQ(GroupName[g], name) << "group " << g;
+            EXPECT_EQ(GroupBase[g], want.base) << "group " << g;
+            EXPECT_EQ(GroupTopBit[g], want.bits - 1) << "group " << g;
+            EXPECT_EQ(Channels(g), Range(want.first, want.first + want.bits - 1)) << "group " << g;
+        }
+        const uint8_t *sources = isWide ? wideRows : rows;
+        for (int v = 0; v < kViews; ++v)
+            for (int r = 0; r < 8; ++r) {
+                EXPECT_EQ(TrackSource[v][r], sources[r]) << "view " << v << " row " << r;
+                EXPECT_EQ(TrackName[v][r], GroupName[sources[r]]) << "view " << v << " row " << r;
+                EXPECT_EQ(TrackHeight[v][r], 2) << "view " << v << " row " << r;
+                EXPECT_EQ(TrackHidden[v][r], 0) << "view " << v << " row " << r;
+            }
+    }
+}
+
 TEST(GroupTables, ResetRestoresARenamedGroup)
 {
     ModelCode = 13;

@@ -116,17 +116,26 @@ TEST_F(Cursors, ScreenBracketShowsTheDrawnStretchAtLeastThreeWide)
         int32_t drawWidth;
         double width;
     };
+    // At one pixel per sample the strip (305 - 45 = 260 units) stands for
+    // 8160 samples, so one unit of the bracket is 8160 / 260 = 31.38 pixels of
+    // the drawing width: 40 pixels make 1.27 units, 70 make 2.23, 110 make
+    // 3.505 and 126 make 4.015.
     const Case cases[] = {
         {1, 950, std::floor(950 / (LastCursorPos / strip))},
         {0.005f, 950, std::floor(950 / (static_cast<double>(0.005f) * LastCursorPos / strip))},
-        {50, 950, 3},   // "Magnify 50" on a short record
+        {50, 950, 3}, // "Magnify 50" on a short record
+        {1, 40, 3},   // 1 is widened to 3
+        {1, 70, 3},   // so is 2
+        {1, 110, 3},  // the whole part, not the nearest
+        {1, 126, 4},
     };
     for (const Case &c : cases) {
         PixelsPerSample[0] = c.pixelsPerSample;
         DrawWidth = c.drawWidth;
         DrawScreenMarker(0);
-        EXPECT_DOUBLE_EQ(w.Line1->X1(), MarkerAt(ViewPos[0][3])) << c.pixelsPerSample;
-        EXPECT_DOUBLE_EQ(w.Line1->X2() - w.Line1->X1(), std::max(c.width, 3.0)) << c.pixelsPerSample;
+        EXPECT_DOUBLE_EQ(w.Line1->X1(), MarkerAt(ViewPos[0][3])) << c.pixelsPerSample << " " << c.drawWidth;
+        EXPECT_DOUBLE_EQ(w.Line1->X2() - w.Line1->X1(), std::max(c.width, 3.0))
+            << c.pixelsPerSample << " " << c.drawWidth;
     }
     // Before the memory depth sets the scale, the bar's width stands in.
     LastCursorPos = 0;

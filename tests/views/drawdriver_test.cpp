@@ -293,6 +293,55 @@ TEST_F(DrawDriver, StateListingDecodesFromItsScrollBarAndPlacesItsControls)
     EXPECT_GT(white, 100);
 }
 
+// The header stands at RowY and listing line m at RowY + 20 x (m + 1), each
+// text at its column. The first column (group 0, "Hex 23-0", text column 17)
+// is compared with the same text printed at a known place on a second
+// picture, so the check holds for any font the picture gets.
+TEST_F(DrawDriver, StateListingLinesStandTwentyPixelsApartBelowTheHeader)
+{
+    form1 &w = View(0);
+    w.Picture1->setHeight(1400);
+    main->munsTATEview->setChecked(true);
+    BufferInfo[0][0] = 0;
+    Filling([&] { w.ScrollBar1->setValue(0); });
+    for (int p = 0; p < 3; ++p)
+        for (int s = 0; s < 40; ++s)
+            CaptureData.Sample(p, s, 0) = 0;
+    Draw();
+    const int listTop = -5 + 8 * 26 + 40 * 18 + 18;
+    ASSERT_EQ(RowY, listTop);
+
+    // Text column 17 up to the next shown column (12 text columns on).
+    tk::PictureBox &ref = *View(1).Picture1;
+    ref.Cls();
+    ref.Tab(17);
+    const int left = static_cast<int>(ref.CurrentX());
+    ref.Tab(29);
+    const int right = static_cast<int>(ref.CurrentX());
+    ASSERT_GT(right, left);
+    const uint32_t white = tk::RGB(255, 255, 255);
+    // Band of 20 pixel rows of `text` printed at the top of the reference.
+    const auto expectBand = [&](const std::string &text, int top, const std::string &what) {
+        ref.Cls();
+        ref.setForeColor(white);
+        ref.setCurrentY(0);
+        ref.Tab(17);
+        ref.Print(text, false);
+        int inked = 0, wrong = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = left; x < right; ++x) {
+                const bool want = Pixel(1, x, y) == white;
+                inked += want;
+                wrong += want != (Pixel(0, x, top + y) == white);
+            }
+        ASSERT_GT(inked, 0) << what;
+        EXPECT_EQ(wrong, 0) << what << " at y " << top;
+    };
+    expectBand("Hex 23-0", listTop, "header");
+    for (int m = 0; m < 20; ++m)
+        expectBand("000000", listTop + 20 * (m + 1), "line " + std::to_string(m));
+}
+
 TEST_F(DrawDriver, PictureAndTestRasterGetTheSamePixelsFromTheLibrary)
 {
     SetChannel(3, 10, 11, 1);
