@@ -13,6 +13,7 @@
 // samples a byte group holds.
 #include <gtest/gtest.h>
 
+#include "support/board_export.h"
 #include "support/boards_fixture.h"
 
 #include <algorithm>
@@ -45,12 +46,6 @@ uint8_t Signal(int b, int k, int64_t n)
         return 0;
     return static_cast<uint8_t>(n * 7 + (n >> 18) * 0x5B + 0x21 * (k + 5 * b) + 1);
 }
-
-class OneFile : public FileChooser {
-public:
-    std::string path;
-    std::string Choose(const FileDialogRequest &) override { return path; }
-};
 
 class FullDepth : public testing_support::BoardsFixture {
 protected:
@@ -115,18 +110,7 @@ protected:
         }
     }
 
-    // The text export of board b (0 to 3) through the File menu.
-    std::vector<std::string> ExportLines(int b)
-    {
-        chooser.path = (folder / ("board" + std::to_string(b + 1) + ".txt")).string();
-        std::filesystem::remove(chooser.path);
-        main->mnuSaveTxtCh[b].simulateClick();
-        std::ifstream in(chooser.path, std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> ExportLines(int b) { return testing_support::ExportLines(*main, chooser, folder, b); }
     // The export of board b: one line per position whose sample the byte
     // groups hold, each byte the one captured (00 for a group not captured).
     void ExpectExport(bool perBoard, int b, const std::vector<std::string> &lines)
@@ -158,7 +142,7 @@ protected:
         main->mnuFileOpen->simulateClick();
     }
 
-    OneFile chooser;
+    testing_support::OneFile chooser;
     FileChooser *previousChooser = nullptr;
 };
 

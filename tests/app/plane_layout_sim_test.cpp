@@ -7,6 +7,7 @@
 // loaded again must all show the planted signal on that board.
 #include <gtest/gtest.h>
 
+#include "support/board_export.h"
 #include "support/boards_fixture.h"
 
 #include <fstream>
@@ -50,13 +51,6 @@ std::string Name(const testing::TestParamInfo<Case> &info)
     static const char *const kSetup[] = {"ExternalClock", "OutputLane", "InternalClock"};
     return std::string(kSetup[static_cast<int>(info.param.setup)]) + "Board" + std::to_string(info.param.board + 1);
 }
-
-// Answers every file dialog with one path.
-class OneFile : public FileChooser {
-public:
-    std::string path;
-    std::string Choose(const FileDialogRequest &) override { return path; }
-};
 
 // Byte group k (0, 2 and 4: the groups rate code 0 keeps) of the planted
 // board: the group's own value in every other run of 64 samples, from
@@ -116,17 +110,7 @@ protected:
     int32_t Offset() const { return BufferInfo[ViewBuffer[0]][0]; }
     uint8_t Shown(int k, int32_t i) const { return Planted(k, i + Offset()); }
 
-    // The lines of the text export of board b (0 to 3) through the File menu.
-    std::vector<std::string> ExportLines(int b)
-    {
-        chooser.path = (folder / ("board" + std::to_string(b + 1) + ".txt")).string();
-        main->mnuSaveTxtCh[b].simulateClick();
-        std::ifstream in(chooser.path, std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> ExportLines(int b) { return testing_support::ExportLines(*main, chooser, folder, b); }
     // The position and the columns of byte groups 4, 2 and 0 (D39-32,
     // D23-16, D7-0) of an export line; groups 1 and 3 are not captured at
     // rate code 0.
@@ -156,7 +140,7 @@ protected:
         return -1;
     }
 
-    OneFile chooser;
+    testing_support::OneFile chooser;
     FileChooser *previousChooser = nullptr;
 };
 
