@@ -233,6 +233,16 @@ int32_t StatusLength(Records r) {
     return g;
 }
 
+// Samples a read puts into the buffer of a channel, from the skip on: the
+// length class of the record length, or in InterleaveMode the 2 x record
+// length samples merged from both channels of the unit.
+int32_t SamplesRead(uint8_t model, Records r)
+{
+    const int32_t length = r.hw[kRecordLength];
+    const int32_t n = ReadClass(model, length);
+    return r.Interleaved() ? 2 * std::min(length, n) : n;
+}
+
 // Samples of one acquisition into the equivalent-time record, phase by phase.
 void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g, const Repetition &rep) {
     uint8_t *sb = r.sb;
@@ -379,7 +389,11 @@ int32_t TrigStat(const CaptureArgs &a, Records r, int32_t *output) {
     uint8_t *set[kBufferSetSlots];
     InternalBufferSet(r, set);
     ReadAllUnits(a.model, r, r.hw[kRecordLength], a.timebase, set, a.enable);
-    FinishCapture(a, r, set, g, true, nullptr);
+    // At a repetitive timebase the search runs over the first half of the
+    // length it is given, G / 2, but no further than the samples this read
+    // brought in: what lies beyond was never written or is left from an
+    // earlier record.
+    FinishCapture(a, r, set, std::min(g, 2 * SamplesRead(a.model, r)), true, nullptr);
     BeginCapture(a, r);
     // Every acquisition added answers 8; the poll after the last one
     // combines the record.

@@ -285,6 +285,77 @@ TEST_F(ScopeRepetitive, AcquisitionsFillEveryPhase) {
     for (int i = 100 - 12; i < 100 + 12; ++i) EXPECT_LE(x[i], x[i + 1] + 1) << i;
 }
 
+// The search of a repetitive poll examines only the samples its read brought
+// in. Timebase 0 (Z = 80, extra 3200), record length 1000: the read fills
+// samples 0 to 1023, while G / 2 = (1024 + 3200) / 2 = 2112. A square wave
+// of period 1200 (128 up to 228 at 600 to 604, down at 1200 to 1204) crosses
+// level 178 rising at 602 or 603 (as the drift moves it) and falling nowhere
+// between the start of the search (100 / 80 + 8 = 9) and 1023. What lies
+// beyond is either never written (0: a falling "crossing" at 1024) or left
+// by an earlier record of 8192 (the wave again: falling at 1202 or 1203,
+// rising at 1802 or 1803). Interleaved (Z = 50, extra 2000), the read
+// merges 2 x 1000 samples, while G / 2 = (2048 + 2000) / 2 = 2024: with both
+// channels on a wave of period 1005, a record of 8192 leaves a falling edge
+// at merged 2010 to 2017 (time 1005 to 1008), inside G / 2 but past the 2000
+// samples read.
+TEST_F(ScopeRepetitive, SearchStaysInsideTheSamplesRead)
+{
+    struct Row {
+        const char *name;
+        bool interleave;
+        int32_t period;
+        int32_t before; // record length of an earlier record, 0: none
+        uint8_t rising;
+        std::vector<int32_t> crossings; // per poll: one of these, or none
+    };
+    const Row rows[] = {
+        {"falling, nothing read past 1023", false, 1200, 0, 0, {}},
+        {"falling, after a record of 8192", false, 1200, 8192, 0, {}},
+        {"rising, after a record of 8192", false, 1200, 8192, 1, {602, 603}},
+        {"interleaved, falling, after a record of 8192", true, 1005, 8192, 0, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::fill(hw.begin(), hw.end(), 0);
+        std::fill(sb.begin(), sb.end(), 0);
+        qsim::ScopeSetup s = Board(2);
+        for (int c = 0; c < 2; ++c) {
+            s.inputs[c].squareMillivolts = 40; // 128 to 228 at 10 mV/div
+            s.inputs[c].squarePeriod = row.period;
+            s.inputs[c].squareEdge = 4;
+        }
+        s.drift = 0.618034;
+        Open(s);
+        sb[gx::kInterleaveMode] = row.interleave ? 1 : 0;
+        call = Call{};
+        call.codes[1] = 0;
+        call.timebase = 0;
+        call.trig[0] = 178;
+        call.slope[0] = row.rising;
+        call.delay = 100;
+        if (row.before != 0) {
+            call.length = row.before;
+            call.Capture(hw, sb);
+            qsys::StepTestClock(1000);
+            ASSERT_EQ(call.Stat(hw, sb), 8);
+        }
+        call.length = 1000;
+        call.Capture(hw, sb);
+        for (int poll = 0; poll < 3; ++poll) {
+            qsys::StepTestClock(1000);
+            ASSERT_EQ(call.Stat(hw, sb), 8);
+            const int count = sb[gx::kCrossingCount];
+            const std::vector<int32_t> found(hw.begin() + gx::kCrossings, hw.begin() + gx::kCrossings + count);
+            const bool expected =
+                found.size() == (row.crossings.empty() ? 0u : 1u) &&
+                std::all_of(found.begin(), found.end(), [&](int32_t c) {
+                    return std::find(row.crossings.begin(), row.crossings.end(), c) != row.crossings.end();
+                });
+            EXPECT_TRUE(expected) << "poll " << poll << ": " << testing::PrintToString(found);
+        }
+    }
+}
+
 // Interleaved, timebases 2, 5 and 7 keep their extra samples and phases: the
 // start takes the extra samples, the counter counts Z-th samples, and the
 // status accumulates instead of reporting a plain record.
