@@ -274,6 +274,15 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
     }
 }
 
+// The caller's buffer of engine channel k, through ChannelMap as every
+// per-channel array: buffers 1 to 4 are slots 0 to 3 of a buffer set, and
+// slots 4 to 7 have no caller's buffer.
+uint8_t *CallerBuffer(const CaptureArgs &a, Records r, int k)
+{
+    const int slot = r.Map(k);
+    return slot < 4 ? a.buffers[slot] : nullptr;
+}
+
 void Complete(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g, const Repetition &rep) {
     uint8_t *sb = r.sb;
     const int32_t *hw = r.hw;
@@ -298,7 +307,7 @@ void Complete(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g, c
             }
             i = j;
         }
-        uint8_t *out = a.buffers[k];
+        uint8_t *out = CallerBuffer(a, r, k);
         if (out == nullptr) continue;
         const int32_t shift = a.triggerDelay % rep.z;
         for (int32_t n = 0; n < g; ++n) {

@@ -231,6 +231,46 @@ protected:
     }
     uint8_t* Internal(int k) { return sb.data() + gx::kSampleBuffers + k * gx::kSampleBufferBytes; }
 
+    // The edge of the record tests, locked to the sample clock (no drift):
+    // channel 0 a square wave of period 1000, 128 to 228 at 10 mV/div, its
+    // rising ramp at samples 500 to 504 (128, 153, 178, 203, 228); timebase 4
+    // (Z = 8, P = 10, Q = 32, extra 320, so G = 1024 + 320 = 1344), level
+    // 190, delay 100, so d = 100 / 8 = 12 and the search starts at 12.
+    // Bit 0 cleared, 502 and 503 read 178 and 202: the crossing is c = 503,
+    // the fine position the last j with 178 + 24 j / 80 <= 190, 43, and the
+    // phase 8 - (2 x 43 x 8 + 80) / 160 = 4. Every acquisition therefore puts
+    // sample c - d - 2 + t = 489 + t at slot 111 + 4 + (t - 2) x 8, that is
+    // base + 8t - 12, for t = 0 to G / Z - 1 = 167.
+    qsim::ScopeBoard *OpenEdge()
+    {
+        qsim::ScopeSetup s = Board(2);
+        s.inputs[0].squareMillivolts = 40;
+        s.inputs[0].squarePeriod = 1000;
+        s.inputs[0].squareEdge = 4;
+        qsim::ScopeBoard *board = Open(s);
+        call.timebase = 4;
+        call.trig[0] = 190;
+        call.slope[0] = 1;
+        call.delay = 100;
+        return board;
+    }
+    static constexpr int32_t kG = 1344;
+    static std::vector<uint8_t> Slice(const uint8_t *x, int32_t from, int32_t to)
+    {
+        return std::vector<uint8_t>(x + from, x + to);
+    }
+    // Q acquisitions, then the poll that combines them.
+    void CompleteRecord()
+    {
+        call.Capture(hw, sb);
+        for (int poll = 0; poll < 32; ++poll) {
+            qsys::StepTestClock(1000);
+            ASSERT_EQ(call.Stat(hw, sb), 8) << poll;
+        }
+        qsys::StepTestClock(1000);
+        ASSERT_EQ(call.Stat(hw, sb), 6);
+    }
+
     Call call;
 };
 
@@ -354,6 +394,26 @@ TEST_F(ScopeRepetitive, SearchStaysInsideTheSamplesRead)
             EXPECT_TRUE(expected) << "poll " << poll << ": " << testing::PrintToString(found);
         }
     }
+}
+
+// The combined record goes to the caller's buffer of each engine channel
+// through ChannelMap: with channels 0 and 1 swapped in the map, buffer 2
+// (index 1) receives the edge of channel 0 and buffer 1 (index 0) the flat
+// level of channel 1 (-12 mV at 10 mV/div: 128 - 30 = 98). The edge record
+// (see OpenEdge) holds sample 490 + n / 8 at output index n (slot base + n -
+// delay mod Z, delay mod Z = 4): 128 below n = 80, 228 from n = 112 on; the
+// smoothing keeps flat stretches as they are.
+TEST_F(ScopeRepetitive, CombinedRecordGoesToTheMappedBuffers)
+{
+    qsim::ScopeBoard *board = OpenEdge();
+    board->mutableSetup().inputs[1].dcMillivolts = -12;
+    sb[gx::kChannelMap + 0] = 1;
+    sb[gx::kChannelMap + 1] = 0;
+    call.codes[0] = call.codes[1] = 0;
+    ASSERT_NO_FATAL_FAILURE(CompleteRecord());
+    EXPECT_EQ(Slice(call.b(1), 0, 60), std::vector<uint8_t>(60, 128));
+    EXPECT_EQ(Slice(call.b(1), 140, 1200), std::vector<uint8_t>(1060, 228));
+    EXPECT_EQ(Slice(call.b(0), 0, 1200), std::vector<uint8_t>(1200, 98));
 }
 
 // Interleaved, timebases 2, 5 and 7 keep their extra samples and phases: the
