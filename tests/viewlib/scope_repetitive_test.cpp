@@ -416,6 +416,78 @@ TEST_F(ScopeRepetitive, CombinedRecordGoesToTheMappedBuffers)
     EXPECT_EQ(Slice(call.b(0), 0, 1200), std::vector<uint8_t>(1200, 98));
 }
 
+// A slot hit several times holds the mean of its hits: the new sample
+// weighs 1 against the phase's hit count. Channel 1 (50 mV/div, 0.5 code per
+// mV, its offset DAC at the mid-scale word) reads a level that changes from
+// poll to poll: -56, 144, -176 mV, that is 100, 200, 40. Every acquisition
+// lands in phase 4 (see OpenEdge), so each slot of that phase holds 100,
+// then (100 x 1 + 200) / 2 = 150, then (150 x 2 + 40) / 3 = 113; the slots
+// of the other phases stay empty.
+TEST_F(ScopeRepetitive, SlotHitSeveralTimesAveragesByItsHitCount)
+{
+    qsim::ScopeBoard *board = OpenEdge();
+    call.Capture(hw, sb);
+    for (const double millivolts : {-56.0, 144.0, -176.0}) {
+        board->mutableSetup().inputs[1].dcMillivolts = millivolts;
+        qsys::StepTestClock(1000);
+        ASSERT_EQ(call.Stat(hw, sb), 8);
+    }
+    EXPECT_EQ(Slice(Internal(0) + gx::kHitCounters, 0, 9), (std::vector<uint8_t>{0, 0, 0, 0, 3, 0, 0, 0, 0}));
+    // From 80 before the record to its end: slots base + 8t - 12, t = 0 to 167.
+    std::vector<uint8_t> expected(80 + kG, 0);
+    for (int t = 0; t < 168; ++t)
+        expected[static_cast<std::size_t>(80 + 8 * t - 12)] = 113;
+    EXPECT_EQ(Slice(Internal(1) + hw[gx::kEquivStart], -80, kG), expected);
+}
+
+// Completion fills every run of empty slots linearly between its two
+// neighbours. All Q = 32 acquisitions land in phase 4 of the 8 (see
+// OpenEdge): slot base + 8t - 12 holds sample 489 + t, and the j-th of the 7
+// slots up to the next one left + (right - left) x j / 8. Samples 500 to 504
+// (t = 11 to 15, slots 76 to 108) climb 25 codes each, so the 7 between two
+// climb 25 x j / 8 = 3, 6, 9, 12, 15, 18, 21. Before: 128 from slot -12;
+// after: 228 up to slot 8 x 167 - 12 = 1324; the slots after that, up to
+// G - 1, have no filled slot to their right and stay empty.
+TEST_F(ScopeRepetitive, GapsBetweenFilledSlotsAreFilledLinearly)
+{
+    OpenEdge();
+    ASSERT_NO_FATAL_FAILURE(CompleteRecord());
+    std::vector<uint8_t> expected(76 + 12, 128);
+    for (const uint8_t v : {128, 131, 134, 137, 140, 143, 146, 149, 153, 156, 159, 162, 165, 168, 171, 174,
+                            178, 181, 184, 187, 190, 193, 196, 199, 203, 206, 209, 212, 215, 218, 221, 224}) {
+        expected.push_back(v);
+    }
+    expected.resize(1324 + 12 + 1, 228);
+    expected.resize(kG + 12, 0);
+    EXPECT_EQ(Slice(Internal(0) + hw[gx::kEquivStart], -12, kG), expected);
+}
+
+// After completion buffers 5 and 6 hold the logic bytes of units 0 and 1
+// from the last acquisition, from sample c - d - 2 = 489 of its read on, each
+// repeated Z = 8 times, G = 1344 bytes in all. At timebase 4 the two halves
+// of a logic read start at offsets 3 + 4 and 4 + 4, so index i of the read
+// holds the unit's byte of sample i - 7: byte n of buffer 5 is unit 0's byte
+// of sample 489 - 7 + n / 8 = 482 + n / 8.
+TEST_F(ScopeRepetitive, LogicBytesAreRepeatedOncePerPhase)
+{
+    qsim::ScopeBoard *board = OpenEdge();
+    auto &traces = board->mutableSetup().logicTrace;
+    for (int t = 0; t < 1100; ++t) {
+        traces[0].push_back(static_cast<uint8_t>(t));
+        traces[1].push_back(static_cast<uint8_t>(7 * t));
+    }
+    call.enable[36] = call.enable[37] = 1;
+    ASSERT_NO_FATAL_FAILURE(CompleteRecord());
+    std::vector<uint8_t> unit0(kG + 8, 0), unit1(kG + 8, 0); // nothing past G
+    for (int n = 0; n < kG; ++n) {
+        const int sample = 482 + n / 8;
+        unit0[static_cast<std::size_t>(n)] = static_cast<uint8_t>(sample);
+        unit1[static_cast<std::size_t>(n)] = static_cast<uint8_t>(7 * sample);
+    }
+    EXPECT_EQ(Slice(call.b(4), 0, kG + 8), unit0);
+    EXPECT_EQ(Slice(call.b(5), 0, kG + 8), unit1);
+}
+
 // Interleaved, timebases 2, 5 and 7 keep their extra samples and phases: the
 // start takes the extra samples, the counter counts Z-th samples, and the
 // status accumulates instead of reporting a plain record.
