@@ -234,8 +234,9 @@ int32_t StatusLength(Records r) {
 }
 
 // Samples a read puts into the buffer of a channel, from the skip on: the
-// length class of the record length, or in InterleaveMode the 2 x record
-// length samples merged from both channels of the unit.
+// length class of the record length, or in InterleaveMode, in channel A's
+// buffer, the 2 x record length samples merged from both channels of the
+// unit.
 int32_t SamplesRead(uint8_t model, Records r)
 {
     const int32_t length = r.hw[kRecordLength];
@@ -255,6 +256,12 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
     while (j < count && hw[kCrossings + j] - d < threshold) ++j;
     const int channels = CombinedChannels(a.model);
     const int32_t rawEnd = hw[kEquivStart] - 80;
+    // The window of G / Z samples after a crossing near the end of the read
+    // runs past the samples it brought in; those slots are left to the other
+    // acquisitions and the gap filling. Channel B of an interleaved unit
+    // holds only the length class of its own read, not the merged samples.
+    const int32_t merged = hw[kSkip] + SamplesRead(a.model, r);
+    const int32_t own = hw[kSkip] + ReadClass(a.model, hw[kRecordLength]);
     for (; j < count && sb[kRepeatCount] < rep.q; ++j) {
         const int32_t phase = RepetitivePhase(a.model, r.Interleaved(), a.timebase, sb[kCrossingList + j]);
         const int32_t hits = counters[phase];
@@ -264,7 +271,9 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
             if (from < 0 || from >= rawEnd || to < 0 || to >= kHitCounters) continue;
             for (int k = 0; k < channels; ++k) {
                 uint8_t *x = set[r.Map(k)];
-                if (x == nullptr) continue;
+                const int32_t readEnd = r.Interleaved() && k % 2 == 1 ? own : merged;
+                if (x == nullptr || from >= readEnd)
+                    continue;
                 const int32_t old = x[to];
                 x[to] = static_cast<uint8_t>(old != 0 ? (old * hits + x[from]) / (hits + 1) : x[from]);
             }

@@ -396,6 +396,88 @@ TEST_F(ScopeRepetitive, SearchStaysInsideTheSamplesRead)
     }
 }
 
+// An acquisition adds to the equivalent-time record only the samples its
+// read brought in, though its window of G / Z samples after the crossing
+// runs further. Past the read each channel's buffer holds 0x11 (left from
+// an earlier record); no slot may receive it. Timebase 0, record length
+// 1000, level 190 rising, delay 100, both channels the same square wave at
+// 10 mV/div (128 low, 228 high, a 4-sample rising ramp 128, 153, 178, 203,
+// 228), locked to the sample clock; the search clears bit 0 (203 reads 202).
+// - Plain (Z = 80, G = 4224, G / Z = 52, d = 1): the read fills 1024
+//   samples; period 2020 ramps at 1010 to 1014, so the crossing is 1013,
+//   the fine position the last j with 178 + 24 j / 80 <= 190, 43, the phase
+//   80 - (2 x 43 x 80 + 80) / 160 = 37. Sample 1010 + t goes to slot
+//   37 + (t - 2) x 80: t = 0 to 13 are read (slot -123, below the range
+//   compared, then -43 on), t = 14 to 51 lie past the read.
+// - Interleaved (Z = 50, G = 2048 + 2000 = 4048, G / Z = 80, d = 2):
+//   channel A's buffer holds 2000 merged samples (merged 2i and 2i + 1 are
+//   time i), channel B's only its own 1024. Period 1990 ramps at time 995,
+//   merged 1990 to 1999: 128, 128, 153, 153, 178, 178, 203, 203, 228, 228;
+//   the crossing is 1996, the fine position (R = 50) 27, the phase
+//   50 - (2 x 27 x 50 + 50) / 100 = 23. Merged 1992 + t goes to slot
+//   23 + (t - 2) x 50: channel A has t = 0 to 7, channel B, read up to 1023
+//   only, none.
+TEST_F(ScopeRepetitive, AccumulationStaysInsideTheSamplesRead)
+{
+    struct Row {
+        const char *name;
+        bool interleave;
+        int32_t period;
+        int32_t readEnd[2];           // samples read into channels 0 and 1
+        int32_t firstSlot, step;      // slot of t = 0, Z
+        std::vector<uint8_t> hits[2]; // the samples added, t = 0 on
+    };
+    const std::vector<uint8_t> plain = {128, 153, 178, 203, 228, 228, 228, 228, 228, 228, 228, 228, 228, 228};
+    const Row rows[] = {
+        {"plain", false, 2020, {1024, 1024}, 37 - 160, 80, {plain, plain}},
+        {"interleaved", true, 1990, {2000, 1024}, 23 - 100, 50, {{153, 153, 178, 178, 203, 203, 228, 228}, {}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::fill(hw.begin(), hw.end(), 0);
+        std::fill(sb.begin(), sb.end(), 0);
+        qsim::ScopeSetup s = Board(2);
+        for (int c = 0; c < 2; ++c) {
+            s.inputs[c].squareMillivolts = 40;
+            s.inputs[c].squarePeriod = row.period;
+            s.inputs[c].squareEdge = 4;
+        }
+        Open(s);
+        sb[gx::kInterleaveMode] = row.interleave ? 1 : 0;
+        call = Call{};
+        call.codes[1] = 0;
+        call.timebase = 0;
+        call.trig[0] = 190;
+        call.slope[0] = 1;
+        call.delay = 100;
+        call.length = 1000;
+        call.Capture(hw, sb);
+        const int32_t g = row.interleave ? 4048 : 4224;
+        for (int c = 0; c < 2; ++c) {
+            uint8_t *x = Internal(c) + hw[gx::kSkip];
+            std::fill(x + row.readEnd[c], x + 2400, 0x11);
+        }
+        qsys::StepTestClock(1000);
+        ASSERT_EQ(call.Stat(hw, sb), 8);
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE(c);
+            // The filled slots from 80 before the record to its end.
+            std::vector<std::pair<int32_t, int>> expected, filled;
+            for (std::size_t t = 0; t < row.hits[c].size(); ++t) {
+                const int32_t slot = row.firstSlot + static_cast<int32_t>(t) * row.step;
+                if (slot >= -80)
+                    expected.emplace_back(slot, row.hits[c][t]);
+            }
+            const uint8_t *eq = Internal(c) + hw[gx::kEquivStart];
+            for (int32_t slot = -80; slot < g; ++slot) {
+                if (eq[slot] != 0)
+                    filled.emplace_back(slot, eq[slot]);
+            }
+            EXPECT_EQ(filled, expected);
+        }
+    }
+}
+
 // The combined record goes to the caller's buffer of each engine channel
 // through ChannelMap: with channels 0 and 1 swapped in the map, buffer 2
 // (index 1) receives the edge of channel 0 and buffer 1 (index 0) the flat
