@@ -244,6 +244,16 @@ int32_t SamplesRead(uint8_t model, Records r)
     return r.Interleaved() ? 2 * std::min(length, n) : n;
 }
 
+// Samples the buffer of engine channel k holds from the skip on after a
+// read: channel B of an interleaved unit keeps only its own read, the length
+// class, while channel A holds the samples merged from both.
+int32_t SamplesHeld(uint8_t model, Records r, int k)
+{
+    if (r.Interleaved() && k >= 0 && k <= 7 && k % 2 == 1)
+        return ReadClass(model, r.hw[kRecordLength]);
+    return SamplesRead(model, r);
+}
+
 // Samples of one acquisition into the equivalent-time record, phase by phase.
 void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g, const Repetition &rep) {
     uint8_t *sb = r.sb;
@@ -258,10 +268,10 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
     const int32_t rawEnd = hw[kEquivStart] - 80;
     // The window of G / Z samples after a crossing near the end of the read
     // runs past the samples it brought in; those slots are left to the other
-    // acquisitions and the gap filling. Channel B of an interleaved unit
-    // holds only the length class of its own read, not the merged samples.
-    const int32_t merged = hw[kSkip] + SamplesRead(a.model, r);
-    const int32_t own = hw[kSkip] + ReadClass(a.model, hw[kRecordLength]);
+    // acquisitions and the gap filling.
+    int32_t readEnd[4] = {};
+    for (int k = 0; k < channels; ++k)
+        readEnd[k] = hw[kSkip] + SamplesHeld(a.model, r, k);
     for (; j < count && sb[kRepeatCount] < rep.q; ++j) {
         const int32_t phase = RepetitivePhase(a.model, r.Interleaved(), a.timebase, sb[kCrossingList + j]);
         const int32_t hits = counters[phase];
@@ -271,8 +281,7 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
             if (from < 0 || from >= rawEnd || to < 0 || to >= kHitCounters) continue;
             for (int k = 0; k < channels; ++k) {
                 uint8_t *x = set[r.Map(k)];
-                const int32_t readEnd = r.Interleaved() && k % 2 == 1 ? own : merged;
-                if (x == nullptr || from >= readEnd)
+                if (x == nullptr || from >= readEnd[k])
                     continue;
                 const int32_t old = x[to];
                 x[to] = static_cast<uint8_t>(old != 0 ? (old * hits + x[from]) / (hits + 1) : x[from]);
@@ -409,9 +418,9 @@ int32_t TrigStat(const CaptureArgs &a, Records r, int32_t *output) {
     ReadAllUnits(a.model, r, r.hw[kRecordLength], a.timebase, set, a.enable);
     // At a repetitive timebase the search runs over the first half of the
     // length it is given, G / 2, but no further than the samples this read
-    // brought in: what lies beyond was never written or is left from an
-    // earlier record.
-    FinishCapture(a, r, set, std::min(g, 2 * SamplesRead(a.model, r)), true, nullptr);
+    // brought in to the searched buffer: what lies beyond was never written
+    // or is left from an earlier record.
+    FinishCapture(a, r, set, std::min(g, 2 * SamplesHeld(a.model, r, a.triggerSource)), true, nullptr);
     BeginCapture(a, r);
     // Every acquisition added answers 8; the poll after the last one
     // combines the record.

@@ -337,22 +337,31 @@ TEST_F(ScopeRepetitive, AcquisitionsFillEveryPhase) {
 // merges 2 x 1000 samples, while G / 2 = (2048 + 2000) / 2 = 2024: with both
 // channels on a wave of period 1005, a record of 8192 leaves a falling edge
 // at merged 2010 to 2017 (time 1005 to 1008), inside G / 2 but past the 2000
-// samples read.
+// samples read. Channel B of the unit keeps its own read, samples 0 to 1023
+// (time i at index i, as without interleaving), so a search on it must stop
+// at 1023 too, not at the 2000 merged into channel A: with the wave of
+// period 1200 the falling search finds nothing there, the rising one 602 or
+// 603, and past 1023 lie the zeros never written or the earlier record's
+// falling edge at 1202 or 1203 and rising edge at 1802 or 1803.
 TEST_F(ScopeRepetitive, SearchStaysInsideTheSamplesRead)
 {
     struct Row {
         const char *name;
         bool interleave;
+        int source; // engine channel searched: 0 channel A, 1 channel B
         int32_t period;
         int32_t before; // record length of an earlier record, 0: none
         uint8_t rising;
         std::vector<int32_t> crossings; // per poll: one of these, or none
     };
     const Row rows[] = {
-        {"falling, nothing read past 1023", false, 1200, 0, 0, {}},
-        {"falling, after a record of 8192", false, 1200, 8192, 0, {}},
-        {"rising, after a record of 8192", false, 1200, 8192, 1, {602, 603}},
-        {"interleaved, falling, after a record of 8192", true, 1005, 8192, 0, {}},
+        {"falling, nothing read past 1023", false, 0, 1200, 0, 0, {}},
+        {"falling, after a record of 8192", false, 0, 1200, 8192, 0, {}},
+        {"rising, after a record of 8192", false, 0, 1200, 8192, 1, {602, 603}},
+        {"interleaved, falling, after a record of 8192", true, 0, 1005, 8192, 0, {}},
+        {"interleaved channel B, falling, nothing read past 1023", true, 1, 1200, 0, 0, {}},
+        {"interleaved channel B, falling, after a record of 8192", true, 1, 1200, 8192, 0, {}},
+        {"interleaved channel B, rising, after a record of 8192", true, 1, 1200, 8192, 1, {602, 603}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -371,7 +380,8 @@ TEST_F(ScopeRepetitive, SearchStaysInsideTheSamplesRead)
         call.codes[1] = 0;
         call.timebase = 0;
         call.trig[0] = 178;
-        call.slope[0] = row.rising;
+        call.source = row.source;
+        call.slope[row.source] = row.rising;
         call.delay = 100;
         if (row.before != 0) {
             call.length = row.before;
