@@ -233,25 +233,25 @@ int32_t StatusLength(Records r) {
     return g;
 }
 
-// Samples a read puts into the buffer of a channel, from the skip on: the
-// length class of the record length, or in InterleaveMode, in channel A's
-// buffer, the 2 x record length samples merged from both channels of the
-// unit.
-int32_t SamplesRead(uint8_t model, Records r)
+// Samples a read of `length` puts into the buffer of a channel, from the
+// skip on: the length class of the record length, or in InterleaveMode, in
+// channel A's buffer, the 2 x record length samples merged from both
+// channels of the unit.
+int32_t SamplesRead(uint8_t model, Records r, int32_t length)
 {
-    const int32_t length = r.hw[kRecordLength];
     const int32_t n = ReadClass(model, length);
     return r.Interleaved() ? 2 * std::min(length, n) : n;
 }
 
 // Samples the buffer of engine channel k holds from the skip on after a
-// read: channel B of an interleaved unit keeps only its own read, the length
-// class, while channel A holds the samples merged from both.
-int32_t SamplesHeld(uint8_t model, Records r, int k)
+// read of `length`: channel B of an interleaved unit keeps only its own
+// read, the length class, while channel A holds the samples merged from
+// both.
+int32_t SamplesHeld(uint8_t model, Records r, int32_t length, int k)
 {
     if (r.Interleaved() && k >= 0 && k <= 7 && k % 2 == 1)
-        return ReadClass(model, r.hw[kRecordLength]);
-    return SamplesRead(model, r);
+        return ReadClass(model, length);
+    return SamplesRead(model, r, length);
 }
 
 // Samples of one acquisition into the equivalent-time record, phase by phase.
@@ -271,7 +271,7 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
     // acquisitions and the gap filling.
     int32_t readEnd[4] = {};
     for (int k = 0; k < channels; ++k)
-        readEnd[k] = hw[kSkip] + SamplesHeld(a.model, r, k);
+        readEnd[k] = hw[kSkip] + SamplesHeld(a.model, r, hw[kRecordLength], k);
     for (; j < count && sb[kRepeatCount] < rep.q; ++j) {
         const int32_t phase = RepetitivePhase(a.model, r.Interleaved(), a.timebase, sb[kCrossingList + j]);
         const int32_t hits = counters[phase];
@@ -420,7 +420,8 @@ int32_t TrigStat(const CaptureArgs &a, Records r, int32_t *output) {
     // length it is given, G / 2, but no further than the samples this read
     // brought in to the searched buffer: what lies beyond was never written
     // or is left from an earlier record.
-    FinishCapture(a, r, set, std::min(g, 2 * SamplesHeld(a.model, r, a.triggerSource)), true, nullptr);
+    const int32_t held = SamplesHeld(a.model, r, r.hw[kRecordLength], a.triggerSource);
+    FinishCapture(a, r, set, std::min(g, 2 * held), true, nullptr);
     BeginCapture(a, r);
     // Every acquisition added answers 8; the poll after the last one
     // combines the record.
@@ -451,7 +452,13 @@ int32_t Finish(const CaptureArgs &a, Records r, int32_t *output) {
         for (int k = 0; k < channels; ++k) SmoothWaveform(set[r.Map(k)], t, a.timebase, r, limit);
     }
     const bool repetitive = ExtraSamples(a.model, r.Interleaved(), a.timebase) > 0;
-    const int32_t offset = FinishCapture(a, r, set, t, repetitive, nullptr);
+    // The search runs over t (its first half at a repetitive timebase), but
+    // no further than the samples this read put into the searched buffer:
+    // channel B of an interleaved unit holds only the length class of its
+    // own read, channel A the 2 x record length merged samples. Beyond them
+    // lie never-written bytes or an earlier record's samples.
+    const int32_t held = SamplesHeld(a.model, r, a.recordLength, a.triggerSource);
+    const int32_t offset = FinishCapture(a, r, set, std::min(t, (repetitive ? 2 : 1) * held), repetitive, nullptr);
     SetOutput(output, offset);
     return 0;
 }

@@ -609,4 +609,100 @@ TEST_F(ScopeRepetitive, InterleavedTimebasesTwoFiveSevenAreRepetitive) {
     }
 }
 
+// ------------------------------------------------ the finish (EndCapture)
+
+class ScopeFinish : public ScopeRepetitive {};
+
+// The finish searches the buffer of the trigger channel for its crossing,
+// but only over the samples its read put there: channel B of an interleaved
+// unit holds the length class of its own read (record length 1000: samples
+// 0 to 1023, time i at index i), channel A the 2 x 1000 samples merged from
+// both (merged 2i channel B, 2i + 1 channel A, time i). Past them lie
+// never-written zeros or an earlier record's samples, and a "crossing" found
+// there is no trigger of this record. Both channels see the same square wave
+// (128 to 228 at 10 mV/div, falling ramp 228, 203, 178, 153, 128 at the
+// start of each period), level 190, falling, at timebase 20 (not
+// repetitive: at most 2 crossings, the extreme taken after 250 samples);
+// the search starts at the delay, the offset is crossing - delay - 1, and in
+// interleaved mode an offset of 5 or less, none found, becomes 10.
+// - Channel B, delay 900, period 1100: high from 550 on, 178 at 1102 only.
+//   Its read ends at 1023 with no crossing: 10. Unbounded, the search ran on
+//   to the zero at 1024 (offset 123) or the earlier record's edge at 1102
+//   (201). With period 1000 the edge is at 1002, inside the read: 101.
+// - Channel A, delay 1900, period 1005: high from time 502, falling at time
+//   1005 (merged 2010 on, 178 at merged 2014). The merge ends at 1999 with
+//   no crossing: 10; unbounded, the zero at merged 2000 gave 99 and the
+//   earlier record's edge 113. Period 995 puts the edge inside the merge,
+//   178 (184 once smoothed) at merged 1994: 93.
+// - Repetitive timebase 0 (Z = 50, delay 100: the search starts at
+//   100 / 50 + 8 = 10, up to G / 2 = 1024 but no further than the merge),
+//   record length 500, rising: channel A's merge ends at 999 (time 499);
+//   samples 1000 to 1023 are left from its own read before the merge (time
+//   1000 to 1023), not part of the merged record. Period 2000 rises at time
+//   1000: low all through the merge, no crossing: 10; unbounded, the
+//   left-over edge at about 1003 gave an offset above 250, 30. With period
+//   800, delay 30000 (start 600) the rising ramp at time 400 (merged 800
+//   to 809: 128, 128, 153, 153, 178, 178, 203, 203, 228, 228) lies inside
+//   the merge, past its first half: smoothed at timebase 0 (step limit 3)
+//   merged 805 stays near 180 while 806 comes to about 194, the first above
+//   the level (bit 0 cleared), so the offset is 806 - 600 - 1 = 205.
+TEST_F(ScopeFinish, SearchStaysInsideTheSamplesHeld)
+{
+    struct Row {
+        const char *name;
+        int source; // engine channel searched: 0 channel A, 1 channel B
+        int32_t timebase, length, delay, period;
+        uint8_t rising;
+        int32_t before; // record length of an earlier record, 0: none
+        int32_t offset;
+    };
+    const Row rows[] = {
+        {"channel B, nothing written past 1023", 1, 20, 1000, 900, 1100, 0, 0, 10},
+        {"channel B, after a record of 8192", 1, 20, 1000, 900, 1100, 0, 8192, 10},
+        {"channel B, edge at 1002 inside its read", 1, 20, 1000, 900, 1000, 0, 8192, 101},
+        {"channel A, nothing written past merged 1999", 0, 20, 1000, 1900, 1005, 0, 0, 10},
+        {"channel A, after a record of 8192", 0, 20, 1000, 1900, 1005, 0, 8192, 10},
+        {"channel A, edge at merged 1994 inside the merge", 0, 20, 1000, 1900, 995, 0, 8192, 93},
+        {"repetitive, channel A, own read left past merged 999", 0, 0, 500, 100, 2000, 1, 0, 10},
+        {"repetitive, channel A, edge at merged 806 inside the merge", 0, 0, 500, 30000, 800, 1, 0, 205},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::fill(hw.begin(), hw.end(), 0);
+        std::fill(sb.begin(), sb.end(), 0);
+        qsim::ScopeSetup s = Board(2);
+        for (int c = 0; c < 2; ++c) {
+            s.inputs[c].squareMillivolts = 40;
+            s.inputs[c].squarePeriod = row.period;
+            s.inputs[c].squareEdge = 4;
+        }
+        Open(s);
+        sb[gx::kInterleaveMode] = 1;
+        call = Call{};
+        call.codes[1] = 0;
+        call.timebase = row.timebase;
+        call.trig[0] = 190;
+        call.source = row.source;
+        call.slope[row.source] = row.rising;
+        call.delay = row.delay;
+        // A record up to the poll that reports it (6, or 8 for an acquisition
+        // added at a repetitive timebase), then the finish.
+        const auto record = [&](int32_t length) {
+            call.length = length;
+            call.Capture(hw, sb);
+            uint8_t stat = 0;
+            for (int poll = 0; poll < 8 && stat != 6 && stat != 8; ++poll) {
+                qsys::StepTestClock(1000);
+                stat = call.Stat(hw, sb);
+            }
+            ASSERT_EQ(stat, row.timebase < 8 ? 8 : 6);
+            EXPECT_EQ(call.End(hw, sb), 0);
+        };
+        if (row.before != 0)
+            record(row.before);
+        record(row.length);
+        EXPECT_EQ(call.output[0], row.offset);
+    }
+}
+
 }  // namespace
