@@ -111,8 +111,13 @@ uint8_t ScopeBoard::Read(ScopeRead cycle) {
     const int64_t i = static_cast<int64_t>(s.readPos++);
     const int source = s.regA >> 6;          // 0 channel A, 1 channel B, 2 and 3 the logic byte
     const int half = Bit(s.reg8, 3) ? 0 : 1;
-    if (source >= 2) return setup_.logic[static_cast<std::size_t>(u)];
-    return SampleByte(u, source, half, 2 * i + half);
+    const int64_t t = 2 * i + half;
+    if (source >= 2) {
+        const std::vector<uint8_t> &trace = setup_.logicTrace[static_cast<std::size_t>(u)];
+        return t < static_cast<int64_t>(trace.size()) ? trace[static_cast<std::size_t>(t)]
+                                                      : setup_.logic[static_cast<std::size_t>(u)];
+    }
+    return SampleByte(u, source, half, t);
 }
 
 bool ScopeBoard::ReadPathOpen(int u, ScopeRead cycle) const {

@@ -46,6 +46,9 @@ struct ScopeSetup {
     std::array<ScopeConverter, 8> converters{};  // engine channel 2u + c
     std::array<ScopeInput, 8> inputs{};
     std::array<uint8_t, 4> logic{};              // logic byte of each unit
+    // Logic bytes that change over the record: unit u answers
+    // logicTrace[u][t] at sample t while t lies inside it, else logic[u].
+    std::array<std::vector<uint8_t>, 4> logicTrace{};
     // Acquisition script: status reads of unit 0 while armed before the
     // trigger comes by itself (-1: only a forced trigger), and while
     // triggered before the record is complete (-1: never).

@@ -233,6 +233,27 @@ int32_t StatusLength(Records r) {
     return g;
 }
 
+// Samples a read of `length` puts into the buffer of a channel, from the
+// skip on: the length class of the record length, or in InterleaveMode, in
+// channel A's buffer, the 2 x record length samples merged from both
+// channels of the unit.
+int32_t SamplesRead(uint8_t model, Records r, int32_t length)
+{
+    const int32_t n = ReadClass(model, length);
+    return r.Interleaved() ? 2 * std::min(length, n) : n;
+}
+
+// Samples the buffer of engine channel k holds from the skip on after a
+// read of `length`: channel B of an interleaved unit keeps only its own
+// read, the length class, while channel A holds the samples merged from
+// both.
+int32_t SamplesHeld(uint8_t model, Records r, int32_t length, int k)
+{
+    if (r.Interleaved() && k >= 0 && k <= 7 && k % 2 == 1)
+        return ReadClass(model, length);
+    return SamplesRead(model, r, length);
+}
+
 // Samples of one acquisition into the equivalent-time record, phase by phase.
 void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g, const Repetition &rep) {
     uint8_t *sb = r.sb;
@@ -245,6 +266,12 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
     while (j < count && hw[kCrossings + j] - d < threshold) ++j;
     const int channels = CombinedChannels(a.model);
     const int32_t rawEnd = hw[kEquivStart] - 80;
+    // The window of G / Z samples after a crossing near the end of the read
+    // runs past the samples it brought in; those slots are left to the other
+    // acquisitions and the gap filling.
+    int32_t readEnd[4] = {};
+    for (int k = 0; k < channels; ++k)
+        readEnd[k] = hw[kSkip] + SamplesHeld(a.model, r, hw[kRecordLength], k);
     for (; j < count && sb[kRepeatCount] < rep.q; ++j) {
         const int32_t phase = RepetitivePhase(a.model, r.Interleaved(), a.timebase, sb[kCrossingList + j]);
         const int32_t hits = counters[phase];
@@ -254,7 +281,8 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
             if (from < 0 || from >= rawEnd || to < 0 || to >= kHitCounters) continue;
             for (int k = 0; k < channels; ++k) {
                 uint8_t *x = set[r.Map(k)];
-                if (x == nullptr) continue;
+                if (x == nullptr || from >= readEnd[k])
+                    continue;
                 const int32_t old = x[to];
                 x[to] = static_cast<uint8_t>(old != 0 ? (old * hits + x[from]) / (hits + 1) : x[from]);
             }
@@ -262,6 +290,15 @@ void Accumulate(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g,
         if (counters[phase] < 255) ++counters[phase];
         ++sb[kRepeatCount];
     }
+}
+
+// The caller's buffer of engine channel k, through ChannelMap as every
+// per-channel array: buffers 1 to 4 are slots 0 to 3 of a buffer set, and
+// slots 4 to 7 have no caller's buffer.
+uint8_t *CallerBuffer(const CaptureArgs &a, Records r, int k)
+{
+    const int slot = r.Map(k);
+    return slot < 4 ? a.buffers[slot] : nullptr;
 }
 
 void Complete(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g, const Repetition &rep) {
@@ -288,7 +325,7 @@ void Complete(const CaptureArgs &a, Records r, uint8_t *const *set, int32_t g, c
             }
             i = j;
         }
-        uint8_t *out = a.buffers[k];
+        uint8_t *out = CallerBuffer(a, r, k);
         if (out == nullptr) continue;
         const int32_t shift = a.triggerDelay % rep.z;
         for (int32_t n = 0; n < g; ++n) {
@@ -379,7 +416,12 @@ int32_t TrigStat(const CaptureArgs &a, Records r, int32_t *output) {
     uint8_t *set[kBufferSetSlots];
     InternalBufferSet(r, set);
     ReadAllUnits(a.model, r, r.hw[kRecordLength], a.timebase, set, a.enable);
-    FinishCapture(a, r, set, g, true, nullptr);
+    // At a repetitive timebase the search runs over the first half of the
+    // length it is given, G / 2, but no further than the samples this read
+    // brought in to the searched buffer: what lies beyond was never written
+    // or is left from an earlier record.
+    const int32_t held = SamplesHeld(a.model, r, r.hw[kRecordLength], a.triggerSource);
+    FinishCapture(a, r, set, std::min(g, 2 * held), true, nullptr);
     BeginCapture(a, r);
     // Every acquisition added answers 8; the poll after the last one
     // combines the record.
@@ -410,7 +452,13 @@ int32_t Finish(const CaptureArgs &a, Records r, int32_t *output) {
         for (int k = 0; k < channels; ++k) SmoothWaveform(set[r.Map(k)], t, a.timebase, r, limit);
     }
     const bool repetitive = ExtraSamples(a.model, r.Interleaved(), a.timebase) > 0;
-    const int32_t offset = FinishCapture(a, r, set, t, repetitive, nullptr);
+    // The search runs over t (its first half at a repetitive timebase), but
+    // no further than the samples this read put into the searched buffer:
+    // channel B of an interleaved unit holds only the length class of its
+    // own read, channel A the 2 x record length merged samples. Beyond them
+    // lie never-written bytes or an earlier record's samples.
+    const int32_t held = SamplesHeld(a.model, r, a.recordLength, a.triggerSource);
+    const int32_t offset = FinishCapture(a, r, set, std::min(t, (repetitive ? 2 : 1) * held), repetitive, nullptr);
     SetOutput(output, offset);
     return 0;
 }

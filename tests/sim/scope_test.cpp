@@ -138,6 +138,7 @@ TEST_F(ScopeSim, AcquisitionAndReadOutOverTheBridge) {
     qsim::ScopeSetup s;
     s.units = 1;
     s.logic[0] = 0x3C;
+    s.logicTrace[0] = {0x11, 0x22, 0x33};
     s.converters[0].offset = {4, -4};
     auto m = Install(qsim::MachineSetup::ScopeUsb(s));
     ASSERT_NE(OpenBridge(), qsys::INVALID_HANDLE_VALUE);
@@ -163,7 +164,14 @@ TEST_F(ScopeSim, AcquisitionAndReadOutOverTheBridge) {
     EXPECT_EQ(ReadReq(0x84) ^ 0xC0, 128 + 4);
     ASSERT_TRUE(WriteReq(0x83, {0xA8, 0x00, 0xA6, 0x00}));
     EXPECT_EQ(ReadReq(0x84) ^ 0xC0, 128 - 4);
+    // The logic byte: samples 1, 3, ... of half 1 and 0, 2, ... of half 0
+    // from the trace, the fixed byte past its end.
     ASSERT_TRUE(WriteReq(0x83, {0xAA, 0xD0, 0xA6, 0x00}));
+    EXPECT_EQ(ReadReq(0x84) ^ 0xC0, 0x22);
+    EXPECT_EQ(ReadReq(0x84) ^ 0xC0, 0x3C);
+    ASSERT_TRUE(WriteReq(0x83, {0xA8, 0x08, 0xA6, 0x00}));
+    EXPECT_EQ(ReadReq(0x84) ^ 0xC0, 0x11);
+    EXPECT_EQ(ReadReq(0x84) ^ 0xC0, 0x33);
     EXPECT_EQ(ReadReq(0x84) ^ 0xC0, 0x3C);
     // The bridge's port latch (address 255) powers the board.
     ASSERT_TRUE(WriteReq(0x83, {0xFF, 0x04}));
