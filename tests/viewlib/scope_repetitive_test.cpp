@@ -231,6 +231,21 @@ protected:
     }
     uint8_t* Internal(int k) { return sb.data() + gx::kSampleBuffers + k * gx::kSampleBufferBytes; }
 
+    // The records cleared, and a board with the same square wave on channels
+    // 0 and 1: 128 to 228 at 10 mV/div, edges of 4 samples.
+    qsim::ScopeSetup FreshSquareWaves(int32_t period)
+    {
+        std::fill(hw.begin(), hw.end(), 0);
+        std::fill(sb.begin(), sb.end(), 0);
+        qsim::ScopeSetup s = Board(2);
+        for (int c = 0; c < 2; ++c) {
+            s.inputs[c].squareMillivolts = 40;
+            s.inputs[c].squarePeriod = period;
+            s.inputs[c].squareEdge = 4;
+        }
+        return s;
+    }
+
     // The edge of the record tests, locked to the sample clock (no drift):
     // channel 0 a square wave of period 1000, 128 to 228 at 10 mV/div, its
     // rising ramp at samples 500 to 504 (128, 153, 178, 203, 228); timebase 4
@@ -365,14 +380,7 @@ TEST_F(ScopeRepetitive, SearchStaysInsideTheSamplesRead)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        std::fill(hw.begin(), hw.end(), 0);
-        std::fill(sb.begin(), sb.end(), 0);
-        qsim::ScopeSetup s = Board(2);
-        for (int c = 0; c < 2; ++c) {
-            s.inputs[c].squareMillivolts = 40; // 128 to 228 at 10 mV/div
-            s.inputs[c].squarePeriod = row.period;
-            s.inputs[c].squareEdge = 4;
-        }
+        qsim::ScopeSetup s = FreshSquareWaves(row.period);
         s.drift = 0.618034;
         Open(s);
         sb[gx::kInterleaveMode] = row.interleave ? 1 : 0;
@@ -444,14 +452,7 @@ TEST_F(ScopeRepetitive, AccumulationStaysInsideTheSamplesRead)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        std::fill(hw.begin(), hw.end(), 0);
-        std::fill(sb.begin(), sb.end(), 0);
-        qsim::ScopeSetup s = Board(2);
-        for (int c = 0; c < 2; ++c) {
-            s.inputs[c].squareMillivolts = 40;
-            s.inputs[c].squarePeriod = row.period;
-            s.inputs[c].squareEdge = 4;
-        }
+        qsim::ScopeSetup s = FreshSquareWaves(row.period);
         Open(s);
         sb[gx::kInterleaveMode] = row.interleave ? 1 : 0;
         call = Call{};
@@ -668,14 +669,7 @@ TEST_F(ScopeFinish, SearchStaysInsideTheSamplesHeld)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        std::fill(hw.begin(), hw.end(), 0);
-        std::fill(sb.begin(), sb.end(), 0);
-        qsim::ScopeSetup s = Board(2);
-        for (int c = 0; c < 2; ++c) {
-            s.inputs[c].squareMillivolts = 40;
-            s.inputs[c].squarePeriod = row.period;
-            s.inputs[c].squareEdge = 4;
-        }
+        qsim::ScopeSetup s = FreshSquareWaves(row.period);
         Open(s);
         sb[gx::kInterleaveMode] = 1;
         call = Call{};
