@@ -28,7 +28,7 @@ void RebuildMemoryDepthList();
 // SetMemoryDepth at VScroll4's position; Text4, and the shown views'
 // cursors, scroll ranges and labels follow.
 void ApplyMemoryDepth();
-// After a change of the clock source or of a lane's mode: at rate code 0
+// After the user changes the clock source or a lane's mode: at rate code 0
 // these decide how many samples a byte group holds (MemoryDepthChoices), so
 // the memory list and the depth are rebuilt and applied when the list or
 // the panel's depth text no longer says what the settings give.

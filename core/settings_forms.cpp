@@ -227,6 +227,9 @@ void ApplySettings(const SettingsRecord &r)
 
     CaptureMode = r.CaptureMode;
     Depth = r.Depth;
+    // The lane modes before the rate and the depth: at rate code 0 they
+    // decide, with the clock source, how many samples the depth holds.
+    std::copy(std::begin(r.PodMode), std::end(r.PodMode), PodMode);
 
     // Rate and depth through their controls, in the file's order.
     main.VScroll5->setValue(r.Rate);
@@ -299,7 +302,6 @@ void ApplySettings(const SettingsRecord &r)
     main.timingpersistence->setChecked(r.TimingPersistence);
     main.refreshscreen->setChecked(r.RefreshScreen);
 
-    std::copy(std::begin(r.PodMode), std::end(r.PodMode), PodMode);
     std::copy(std::begin(r.TriggerSequence), std::end(r.TriggerSequence), TriggerSequence);
     TriggerCount = static_cast<uint8_t>(r.TriggerCount);
     TriggerQualifier = static_cast<uint8_t>(r.TriggerQualifier);
@@ -356,9 +358,6 @@ void ApplySettings(const SettingsRecord &r)
         }
 
     ApplySettingsToViews();
-    // The depth at rate code 0 depends on the clock source and the lane
-    // modes, which were applied after it.
-    FollowPlaneLayout();
     // The dialogs that show these settings are closed, so that their next
     // opening shows the loaded values.
     UnloadForm<frmSearch>();

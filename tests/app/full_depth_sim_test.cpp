@@ -28,6 +28,7 @@
 #include "core/memdepth.h"
 #include "core/rate.h"
 #include "core/state.h"
+#include "dialogs/mode_form.h"
 #include "tools/filechooser.h"
 #include "tools/search.h"
 #include "views/viewstate.h"
@@ -132,9 +133,9 @@ protected:
     }
 
     // Save Data As, the data set cleared, Load Data of that pair.
-    void SaveClearAndLoad()
+    void SaveClearAndLoad(const std::string &name = "deep")
     {
-        chooser.path = (folder / "deep.dso").string();
+        chooser.path = (folder / (name + ".dso")).string();
         main->mnuFileSaveAs->simulateClick();
         const int32_t d = ViewBuffer[0];
         std::fill(CaptureData.DataSet(d), CaptureData.DataSet(d) + kDataSetBytes, uint8_t{0});
@@ -173,41 +174,54 @@ TEST_F(FullDepth, AnExternalClockHoldsWhatAPlaneHolds)
     EXPECT_EQ(ExportLines(1), board2);
 }
 
-// A 512k capture with the internal clock, saved after the clock source was
-// changed: the pair keeps every sample, and loading it brings back the
-// settings the samples were captured with.
-TEST_F(FullDepth, ASaveAfterTheClockChangedKeepsEverySample)
+// A 512k capture with the internal clock, saved after the clock source or a
+// pod's mode was changed: the pair keeps every sample, and loading it brings
+// back the settings the samples were captured with.
+TEST_F(FullDepth, ASaveAfterTheSettingsChangedKeepsEverySample)
 {
-    EXPECT_EQ(main->Text4->Text(), "512k");
-    EXPECT_EQ(ABuflen, 524288);
-    CaptureOnce();
-    const int32_t d = ViewBuffer[0];
-    EXPECT_TRUE(CaptureData.PerBoard(d));
-    ASSERT_GE(Offset(), 0);
-    for (int32_t i : {100, 262080, 262211, 300000, LastCursorPos})
-        ExpectLevels(true, i);
-    const std::vector<std::string> board2 = ExportLines(1);
-    ExpectExport(true, 1, board2);
-    const std::vector<std::string> board1 = ExportLines(0);
-    ExpectExport(true, 0, board1);
+    for (const char *change : {"clock", "pod"}) {
+        SCOPED_TRACE(change);
+        EXPECT_EQ(main->Text4->Text(), "512k");
+        EXPECT_EQ(ABuflen, 524288);
+        CaptureOnce();
+        const int32_t d = ViewBuffer[0];
+        EXPECT_TRUE(CaptureData.PerBoard(d));
+        ASSERT_GE(Offset(), 0);
+        for (int32_t i : {100, 262080, 262211, 300000, LastCursorPos})
+            ExpectLevels(true, i);
+        const std::vector<std::string> board2 = ExportLines(1);
+        ExpectExport(true, 1, board2);
+        const std::vector<std::string> board1 = ExportLines(0);
+        ExpectExport(true, 0, board1);
 
-    // The clock changes, no new capture: the depth now says what the next
-    // capture holds; the data set is left as it is.
-    ExternalClock();
-    EXPECT_EQ(main->Text4->Text(), "256k");
-    EXPECT_TRUE(CaptureData.PerBoard(d));
+        // The setting changes, no new capture: the depth now says what the
+        // next capture holds; the data set is left as it is.
+        if (std::string(change) == "clock") {
+            ExternalClock();
+        } else {
+            // Board 1's channels 0-15 to pattern output.
+            main->pod->simulateClick();
+            mode &dialog = *LoadedForm<mode>();
+            dialog.Combo1[0].simulatePick(0);
+            dialog.Command2->simulatePress();
+            ASSERT_EQ(PodMode[0], 0);
+        }
+        EXPECT_EQ(main->Text4->Text(), "256k");
+        EXPECT_TRUE(CaptureData.PerBoard(d));
 
-    boxes.clear();
-    SaveClearAndLoad();
-    EXPECT_EQ(boxes.count(), 0u);
-    EXPECT_TRUE(CaptureData.PerBoard(d));
-    EXPECT_EQ(ClockSource, 0);
-    EXPECT_EQ(main->Text4->Text(), "512k");
-    EXPECT_EQ(ABuflen, 524288);
-    for (int32_t i : {300000, LastCursorPos})
-        ExpectLevels(true, i);
-    EXPECT_EQ(ExportLines(1), board2);
-    EXPECT_EQ(ExportLines(0), board1);
+        boxes.clear();
+        SaveClearAndLoad(change);
+        EXPECT_EQ(boxes.count(), 0u);
+        EXPECT_TRUE(CaptureData.PerBoard(d));
+        EXPECT_EQ(ClockSource, 0);
+        EXPECT_EQ(PodMode[0], 1);
+        EXPECT_EQ(main->Text4->Text(), "512k");
+        EXPECT_EQ(ABuflen, 524288);
+        for (int32_t i : {300000, LastCursorPos})
+            ExpectLevels(true, i);
+        EXPECT_EQ(ExportLines(1), board2);
+        EXPECT_EQ(ExportLines(0), board1);
+    }
 }
 
 // A pair whose settings file cannot be written: one box with the reason,
