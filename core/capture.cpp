@@ -42,8 +42,7 @@ void CaptureArray::Create(int32_t lastBuffer)
         RuntimeError(kErrOutOfMemory);
     data_.reset(static_cast<uint8_t *>(p));
     perBoard_.assign(static_cast<std::size_t>(lastBuffer) + 1, 0);
-    hasOrigin_.assign(static_cast<std::size_t>(lastBuffer) + 1, 0);
-    origin_.assign(static_cast<std::size_t>(lastBuffer) + 1, DataSetOrigin{});
+    origin_.assign(static_cast<std::size_t>(lastBuffer) + 1, std::nullopt);
     lastSet_ = lastBuffer;
 }
 
@@ -52,14 +51,14 @@ void CaptureArray::SetPerBoard(int32_t d, bool perBoard)
     if (!data_ || d < 0 || d > lastSet_)
         RuntimeError(kErrSubscriptRange);
     perBoard_[static_cast<std::size_t>(d)] = perBoard ? 1 : 0;
-    hasOrigin_[static_cast<std::size_t>(d)] = 0;
+    origin_[static_cast<std::size_t>(d)].reset();
 }
 
 const DataSetOrigin *CaptureArray::Origin(int32_t d) const
 {
-    if (d < 0 || d > lastSet_ || hasOrigin_[static_cast<std::size_t>(d)] == 0)
+    if (d < 0 || d > lastSet_ || !origin_[static_cast<std::size_t>(d)])
         return nullptr;
-    return &origin_[static_cast<std::size_t>(d)];
+    return &*origin_[static_cast<std::size_t>(d)];
 }
 
 void CaptureArray::SetOrigin(int32_t d, const DataSetOrigin &origin)
@@ -67,14 +66,12 @@ void CaptureArray::SetOrigin(int32_t d, const DataSetOrigin &origin)
     if (!data_ || d < 0 || d > lastSet_)
         RuntimeError(kErrSubscriptRange);
     origin_[static_cast<std::size_t>(d)] = origin;
-    hasOrigin_[static_cast<std::size_t>(d)] = 1;
 }
 
 void CaptureArray::Release()
 {
     data_.reset();
     perBoard_.clear();
-    hasOrigin_.clear();
     origin_.clear();
     lastSet_ = -1;
     ++generation_;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quintar {
@@ -83,8 +84,7 @@ private:
     };
     std::unique_ptr<uint8_t, Free> data_;
     std::vector<uint8_t> perBoard_;
-    std::vector<uint8_t> hasOrigin_;
-    std::vector<DataSetOrigin> origin_;
+    std::vector<std::optional<DataSetOrigin>> origin_;
     int32_t lastSet_ = -1;
     uint32_t generation_ = 0;
 };
