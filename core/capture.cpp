@@ -9,6 +9,7 @@
 #include "core/runtime.h"
 #include "core/state.h"
 #include "hw/layout.h"
+#include "views/viewstate.h"
 
 namespace quintar {
 
@@ -43,6 +44,8 @@ void CaptureArray::Create(int32_t lastBuffer)
     data_.reset(static_cast<uint8_t *>(p));
     perBoard_.assign(static_cast<std::size_t>(lastBuffer) + 1, 0);
     origin_.assign(static_cast<std::size_t>(lastBuffer) + 1, std::nullopt);
+    // Every byte is the program's own zero: each data set holds its planes.
+    held_.assign(static_cast<std::size_t>(lastBuffer) + 1, layout::SampleSpan{0, kPlaneBytes});
     lastSet_ = lastBuffer;
 }
 
@@ -52,6 +55,26 @@ void CaptureArray::SetPerBoard(int32_t d, bool perBoard)
         RuntimeError(kErrSubscriptRange);
     perBoard_[static_cast<std::size_t>(d)] = perBoard ? 1 : 0;
     origin_[static_cast<std::size_t>(d)].reset();
+    layout::SampleSpan &held = held_[static_cast<std::size_t>(d)];
+    held.end = std::min<int64_t>(held.end, (perBoard ? 2 : 1) * static_cast<int64_t>(kPlaneBytes));
+    held.first = std::min(held.first, held.end);
+}
+
+layout::SampleSpan CaptureArray::Held(int32_t d) const
+{
+    if (d < 0 || d > lastSet_)
+        return {};
+    return held_[static_cast<std::size_t>(d)];
+}
+
+void CaptureArray::SetHeld(int32_t d, layout::SampleSpan span)
+{
+    if (!data_ || d < 0 || d > lastSet_)
+        RuntimeError(kErrSubscriptRange);
+    const int64_t room = (PerBoard(d) ? 2 : 1) * static_cast<int64_t>(kPlaneBytes);
+    span.end = std::clamp<int64_t>(span.end, 0, room);
+    span.first = std::clamp<int64_t>(span.first, 0, span.end);
+    held_[static_cast<std::size_t>(d)] = span;
 }
 
 const DataSetOrigin *CaptureArray::Origin(int32_t d) const
@@ -73,6 +96,7 @@ void CaptureArray::Release()
     data_.reset();
     perBoard_.clear();
     origin_.clear();
+    held_.clear();
     lastSet_ = -1;
     ++generation_;
 }
@@ -198,6 +222,10 @@ void RecordDataSet(int32_t d, bool perBoard, uint8_t clockMode, uint8_t rateCode
     origin.length =
         static_cast<int32_t>(std::clamp<int64_t>(ABuflen, 0, (perBoard ? 2 : 1) * static_cast<int64_t>(kPlaneBytes)));
     CaptureData.SetOrigin(d, origin);
+    const int32_t boardCode = BoardReturnCode != 0 ? BoardReturnCode : ModelCode;
+    const int lanes = std::clamp<int32_t>(ByteGroupCount, 0, static_cast<int32_t>(sizeof PodMode));
+    CaptureData.SetHeld(d, layout::DownloadedSamples(clockMode, rateCode, Depth, PodMode, lanes,
+                                                     static_cast<uint8_t>(boardCode), true, origin.length));
 }
 
 uint8_t ViewLayoutCode(int32_t d) { return CaptureData.PerBoard(d) ? 0 : 5; }
@@ -214,6 +242,18 @@ int64_t BoardByteSamples(int32_t d)
 
 bool BoardByteHeld(int32_t d, int32_t k) { return k >= 0 && k <= 4 && !(CaptureData.PerBoard(d) && k % 2 == 1); }
 
+DataPositionRange DataPositions(int32_t d)
+{
+    const layout::SampleSpan held = CaptureData.Held(d);
+    const int64_t offset = d >= 0 && d < kViews ? BufferInfo[d][0] : 0;
+    DataPositionRange r;
+    r.first = std::max<int64_t>(held.first - offset, 0);
+    r.end = std::max<int64_t>(held.end - offset, r.first);
+    return r;
+}
+
+bool PositionIsData(int32_t d, int64_t position) { return DataPositions(d).Contains(position); }
+
 void MovePlanesToLayout(uint8_t *set, bool fromPerBoard, bool toPerBoard)
 {
     if (fromPerBoard == toPerBoard)
@@ -225,6 +265,12 @@ void MovePlanesToLayout(uint8_t *set, bool fromPerBoard, bool toPerBoard)
     for (int i = 0; i < 20; ++i) {
         const int g = toPerBoard ? 19 - i : i;
         const int b = g / 5, k = g % 5;
+        if (fromPerBoard && k % 2 == 1) {
+            // The per-board layout holds no samples of groups 1 and 3: their
+            // planes carry the second half of groups 0 and 2.
+            std::memset(plane(layout::LanePlane(false, b, k)), 0, kPlaneBytes);
+            continue;
+        }
         std::memmove(plane(layout::LanePlane(toPerBoard, b, k)), plane(layout::LanePlane(fromPerBoard, b, k)),
                      kPlaneBytes);
     }

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "hw/layout.h"
+
 namespace quintar {
 
 inline constexpr int32_t kPlaneBytes = 0x40000;        // samples per plane
@@ -71,8 +73,16 @@ public:
     // array holds every data set packed, and a data set outside the array
     // reads as packed.
     bool PerBoard(int32_t d) const { return d >= 0 && d <= lastSet_ && perBoard_[d] != 0; }
-    // Records the layout alone: the data set no longer has an origin.
+    // Records the layout alone: the data set no longer has an origin. The
+    // samples it holds stay as they are, less what the layout has no room
+    // for (more than one plane in the packed layout).
     void SetPerBoard(int32_t d, bool perBoard);
+    // The samples [first, end) every byte group of data set d holds from the
+    // plane's start: what its last download or data file wrote, or, for a
+    // data set the program filled (created zero, the start-up pattern), the
+    // whole plane. Empty for a data set outside the array.
+    layout::SampleSpan Held(int32_t d) const;
+    void SetHeld(int32_t d, layout::SampleSpan span);
     // The origin of data set d (RecordDataSet), nullptr when nothing but
     // start-up, a reset or an edit filled it.
     const DataSetOrigin *Origin(int32_t d) const;
@@ -85,6 +95,7 @@ private:
     std::unique_ptr<uint8_t, Free> data_;
     std::vector<uint8_t> perBoard_;
     std::vector<std::optional<DataSetOrigin>> origin_;
+    std::vector<layout::SampleSpan> held_;
     int32_t lastSet_ = -1;
     uint32_t generation_ = 0;
 };
@@ -133,8 +144,10 @@ bool UpdateChannelAvailability();
 bool DownloadPerBoardLayout(uint8_t clockMode, uint8_t rateCode, int32_t boardCode);
 // Records what now fills data set d, a download or a data file read in the
 // layout given, with the clock mode and rate code given and the other
-// settings in force (PodMode, Depth, ABuflen): its layout and its origin.
-// The samples per byte group are ABuflen, or what the layout holds when
+// settings in force (PodMode, Depth, ABuflen): its layout, its origin and
+// the samples it holds (DownloadedSamples of hw/layout.h: what such a
+// download writes, a data file written from it holding the same). The
+// origin's samples per byte group are ABuflen, or what the layout holds when
 // that is less.
 void RecordDataSet(int32_t d, bool perBoard, uint8_t clockMode, uint8_t rateCode);
 // The layout a download with the current settings writes: ClockSource,
@@ -155,13 +168,29 @@ int64_t BoardByteSamples(int32_t d);
 // the per-board layout groups 1 and 3 are not captured, and the planes
 // their channels would name hold the second half of groups 0 and 2.
 bool BoardByteHeld(int32_t d, int32_t k);
+// Which positions of data set d are data: every reader of a data set (the
+// views' rows, state listing and cursor levels, the search, the text export,
+// the spreadsheet transfer, the data file) asks this and nothing else.
+// Position p shows sample p + BufferInfo(0, d), the data set's trigger
+// offset; it is data when the data set holds that sample (CaptureArray::Held).
+// Which byte groups hold samples is BoardByteHeld's answer.
+struct DataPositionRange {
+    int64_t first = 0;  // the first position that is data
+    int64_t end = 0;    // one past the last; first == end when none is
+    int64_t Count() const { return end - first; }
+    bool Contains(int64_t p) const { return p >= first && p < end; }
+};
+DataPositionRange DataPositions(int32_t d);
+bool PositionIsData(int32_t d, int64_t position);
 // Moves data set d into the other layout and records it: plane 5b + k
 // becomes plane 6b + k, or the other way round, for every board b and byte
 // group k; the planes then left without a byte group (5, 11, 17 and 23 in
-// the per-board layout, 20 to 23 in the packed one) are cleared. Samples
-// that run on past a group's first plane (the 512k depth) follow for groups
-// 0 and 2 and are lost for group 4, which the packed layout has no room
-// for. Nothing changes when the data set is in that layout already.
+// the per-board layout, 20 to 23 in the packed one) are cleared. From the
+// per-board layout groups 1 and 3 come out cleared, since that layout holds
+// none of their samples, and what runs on past a group's first plane (the
+// 512k depth) is lost: the packed layout has no room for it, and the data
+// set then holds one plane at most (CaptureArray::Held). Nothing changes
+// when the data set is in that layout already.
 void MoveToLayout(int32_t d, bool perBoard);
 // The same on a bare copy of a data set (kDataSetBytes bytes).
 void MovePlanesToLayout(uint8_t *set, bool fromPerBoard, bool toPerBoard);

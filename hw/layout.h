@@ -59,4 +59,53 @@ inline int LanePlane(bool perBoard, int board, int group) {
     return (perBoard ? 6 : 5) * board + group;
 }
 
+// The samples [first, end) that a download writes into every byte group it
+// reads, for a plane length `length` (PlaneLengths, the capture length):
+// - four-way interleave on bank-addressed boards: samples 1 to 4(length / 4)
+//   (sample 0 is never written), up to what the lane's planes hold;
+// - two banks (memory variant 3, or rate codes 2 and 3) on bank-addressed
+//   boards: samples 1 to 2N, N the length (halved for variant 3); only the
+//   first `length` of them are the capture's, the rest lies past it;
+// - four-way interleave on older boards: group 0 samples 1 to length, group
+//   4 samples 0 to length - 17;
+// - two banks on older boards: samples 0 to length - 1, group 4 to length - 5;
+// - otherwise samples 0 to length - 1.
+// Where groups differ, the span all of them hold. Nothing past `length`
+// counts: a data file holds samples 0 to length - 1 of each plane, so that
+// a saved capture reads back as what was shown.
+struct SampleSpan {
+    int64_t first = 0;
+    int64_t end = 0;
+};
+inline SampleSpan DownloadedSamples(uint8_t clockMode, uint8_t rateCode, uint8_t memVariant, const uint8_t *podMode,
+                                    int laneCount, uint8_t modelCode, bool directConfig, int32_t length) {
+    constexpr int64_t kPlane = 0x40000;
+    const int64_t len = length > 0 ? length : 0;
+    const bool fast = FourWayInterleave(clockMode, rateCode, podMode, laneCount);
+    const bool twoBank = memVariant == 3 || rateCode == 2 || rateCode == 3;
+    const bool bank = BankAddressedBoard(modelCode, directConfig);
+    SampleSpan s;
+    if (bank && fast) {
+        const bool perBoard = PerBoardPlaneLayout(clockMode, rateCode, podMode, laneCount, modelCode, directConfig);
+        const int64_t n = len / 4 < kPlane / 2 ? len / 4 : kPlane / 2;
+        s = {1, 4 * n + 1};
+        if (s.end > (perBoard ? 2 : 1) * kPlane) s.end = (perBoard ? 2 : 1) * kPlane;
+    } else if (bank && twoBank) {
+        int64_t n = memVariant == 3 ? len / 2 : len;
+        if (n > kPlane) n = kPlane;
+        s = {1, 2 * n + 1};
+    } else if (fast) {
+        s = {1, len - 16};
+    } else if (twoBank) {
+        s = {0, len - 4};
+    } else {
+        s = {0, len};
+    }
+    if (s.end > len) s.end = len;
+    if (s.end > kPlane && !PerBoardPlaneLayout(clockMode, rateCode, podMode, laneCount, modelCode, directConfig))
+        s.end = kPlane;
+    if (s.end < s.first) s.end = s.first;
+    return s;
+}
+
 }  // namespace quintar::layout

@@ -220,7 +220,7 @@ void frmExcel::cmdOk_Click()
         return;
     }
     const int32_t offset = BufferInfo[d][0];
-    const int64_t samples = BoardByteSamples(d);
+    const int64_t samples = CaptureData.Held(d).end;
     if (!ExcelRangeInside(from, to, offset, samples)) {
         tk::MsgBox(ExcelRangeMessage(from, to, offset, LastCursorPos, samples),
                    tk::vbOKOnly | tk::vbExclamation);

@@ -115,7 +115,7 @@ void ReadCursorLevels(int32_t v, int k, uint8_t levels[168])
     std::fill(levels, levels + kRows, uint8_t{0});
     int32_t d = 0;
     uint8_t *planes = ViewDataSet(v, &d);
-    if (!planes || k < 0 || k > 2)
+    if (!planes || k < 0 || k > 2 || !PositionIsData(d, ViewPos[v][k]))
         return;
     const int32_t sample = ViewPos[v][k] + BufferInfo[d][0];
     uint8_t unused[1] = {};
@@ -134,10 +134,14 @@ int32_t SearchFromCursor(int32_t v, int k, int direction)
     // filled), 3 the result, 4 to 6 written by the library and not used.
     int32_t record[14] = {};
     record[k] = ViewPos[v][k];
+    // The record ends where the data set's samples end: no position past
+    // them is read or reported.
+    const DataPositionRange data = DataPositions(d);
+    const auto length = static_cast<int32_t>(std::min<int64_t>(LastCursorPos, data.end));
     gx::SearchVdata(ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes,
                     planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, SearchPattern, static_cast<uint8_t>(k),
-                    static_cast<uint8_t>(direction != 0 ? 1 : 0), &BufferInfo[d][0], record, LastCursorPos);
-    return record[3];
+                    static_cast<uint8_t>(direction != 0 ? 1 : 0), &BufferInfo[d][0], record, length);
+    return data.Contains(record[3]) ? record[3] : record[k];
 }
 
 } // namespace quintar

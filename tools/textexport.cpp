@@ -55,7 +55,6 @@ TextExportResult WriteTextExport(const std::string &path, int32_t board, int32_t
     static const uint8_t kNotHeld[kPlaneBytes * 2] = {};
     const uint8_t *set = CaptureData.DataSet(dataSet);
     const uint8_t *planes[5];
-    int64_t lastSample = BoardByteSamples(dataSet) - 1;
     for (int c = 0; c < 5; ++c) {
         if (!BoardByteHeld(dataSet, 4 - c)) {
             planes[c] = kNotHeld;
@@ -63,12 +62,12 @@ TextExportResult WriteTextExport(const std::string &path, int32_t board, int32_t
         }
         const int32_t p = BoardBytePlane(dataSet, board, 4 - c);
         planes[c] = set + static_cast<int64_t>(p) * kPlaneBytes;
-        lastSample = std::min<int64_t>(lastSample, static_cast<int64_t>(kDataSetBytes) - 1 -
-                                                       static_cast<int64_t>(p) * kPlaneBytes);
     }
+    // The positions that are data, up to the capture length.
     const int64_t offset = BufferInfo[dataSet][0];
-    const int64_t first = std::max<int64_t>(0, -offset);
-    const int64_t end = std::min<int64_t>(ABuflen, lastSample - offset + 1);
+    const DataPositionRange data = DataPositions(dataSet);
+    const int64_t first = data.first;
+    const int64_t end = std::min<int64_t>(ABuflen, data.end);
 
     // One line: "000000", then per column 11 blanks and two digits.
     constexpr std::size_t kLine = kTextExportLineLength + 2;

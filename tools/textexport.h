@@ -21,9 +21,10 @@ struct TextExportResult {
 };
 
 // Writes the export of board `board` (0 to 3) of data set `dataSet` to `path`
-// (through a temporary file: a failed export leaves what was there). Lines
-// whose sample lies outside the board's lane of the data set are not
-// written: the export then ends early, with fewer than ABuflen lines.
+// (through a temporary file: a failed export leaves what was there). Only
+// positions that are data (DataPositions, core/capture.h) are written: where
+// the data set holds fewer samples past its trigger offset than the capture
+// length, the export ends early, with fewer than ABuflen lines.
 TextExportResult WriteTextExport(const std::string &path, int32_t board, int32_t dataSet);
 
 // "Savetxt": the export of the current view's data set, with a box naming the

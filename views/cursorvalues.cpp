@@ -33,6 +33,11 @@ void UpdateCursorValues()
         gx::GetVbarData(&TrackSource[v][0], ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes,
                         planes + 2 * kPlaneBytes, planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, FirstSample,
                         RowBits, VbarArg);
+        // A cursor on a position whose sample the data set does not hold
+        // reads no level.
+        const bool data = PositionIsData(d, ViewPos[v][pass.kind]);
+        if (!data)
+            std::memset(RowBits, 0, kRows);
         std::memcpy(pass.copy, RowBits, kRows);
         if (!shown)
             continue;
@@ -42,7 +47,7 @@ void UpdateCursorValues()
         for (int32_t r = std::max(first, 0); r <= last && r < kRows && i < 48; ++r) {
             if (!RowShown(v, r))
                 continue;
-            (*pass.labels)[i].setCaption(CStr(static_cast<long long>(RowBits[r])));
+            (*pass.labels)[i].setCaption(data ? CStr(static_cast<long long>(RowBits[r])) : std::string());
             ++i;
         }
     }

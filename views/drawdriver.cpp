@@ -21,6 +21,9 @@ namespace {
 
 constexpr int32_t kListLines = kStateListLines;
 constexpr int32_t kListColumns = kStateListColumns;
+// Pixels per sample of the zoom indexes 0 to 5, samples per pixel of 6 to 12.
+constexpr int kZoomFactor[kZoomEntries] = {50, 20, 10, 5, 2, 1, 2, 5, 10, 20, 50, 100, 200};
+constexpr int kLastMagnifiedZoom = 5;
 
 int32_t DrawingWidth(form1 &w)
 {
@@ -63,11 +66,13 @@ void DrawStateListing(form1 &w, int32_t v, int32_t d, const uint8_t *planes)
                   &GroupChannel[0][0], &StateValue[0][0][0], &StateBits[0][0][0], planes, planes + kPlaneBytes,
                   planes + 2 * kPlaneBytes);
 
+    const DataPositionRange data = DataPositions(d);
     for (int32_t m = 0; m < kListLines; ++m) {
         pic.setCurrentY(RowY + 20 * (m + 1));
         pic.Tab(5);
         pic.Print(Str(static_cast<long long>(bar.Value()) + m), false);
-        for (int32_t c = 0; c < kListColumns; ++c) {
+        // A position whose sample the data set does not hold lists no value.
+        for (int32_t c = 0; c < kListColumns && data.Contains(static_cast<int64_t>(bar.Value()) + m); ++c) {
             const int32_t g = StateColumnGroup[v][c];
             if (StateColumnHidden[v][c] != 0 || !ValidGroup(g))
                 continue;
@@ -91,9 +96,13 @@ void DrawTimingView()
     tk::PictureBox &pic = *w.Picture1;
 
     DrawWidth = DrawingWidth(w);
-    const double end =
-        (static_cast<double>(ABuflen) - w.HScroll1->Value()) * PixelsPerSample[v] - BufferInfo[d][0] - 10;
-    DataEndX = std::max(std::min({CLng(end), DrawWidth, kMaxRowWidth}), 1);
+    // The rows end with the last position that is data: pixel x shows
+    // position ViewPos(3) + x / g magnified, and the g positions up to
+    // ViewPos(3) + (x + 1)g - 1 compressed.
+    const int64_t shown = DataPositions(d).end - ViewPos[v][3];
+    const int g = kZoomFactor[std::min<int>(ViewZoom[v], kZoomEntries - 1)];
+    const int64_t end = ViewZoom[v] <= kLastMagnifiedZoom ? shown * g : (shown >= 0 ? shown / g : -1);
+    DataEndX = static_cast<int32_t>(std::clamp<int64_t>(end, 0, std::min(DrawWidth, kMaxRowWidth)));
     if (ClearOnDraw == 1 && Persistence == 0)
         pic.Cls();
     pic.setDrawStyle(0);
@@ -107,12 +116,16 @@ void DrawTimingView()
         RowY = row.top;
         gx::DrawLa(pic.hDC(), planes + static_cast<std::size_t>(row.plane) * kPlaneBytes, FirstSample, row.bit,
                    ViewZoom[v], BufferInfo[d], static_cast<int8_t>(TrackHeight[v][r]), pic.ForeColor(),
-                   static_cast<int16_t>(DataEndX), static_cast<int16_t>(RowY), ViewLayoutCode(d), &ModelCode,
+                   static_cast<int16_t>(std::max(DataEndX, 1)), static_cast<int16_t>(RowY), ViewLayoutCode(d), &ModelCode,
                    HardwareRecord, StateBlock.data(), &MnemonicConditionBits[0][0][0], &StateSymbol[0][0],
                    &StateColumnHidden[v][0], GroupBase, GroupTopBit, &GroupChannel[0][0], &StateValue[0][0][0],
                    &StateBits[0][0][0], &TrackSource[v][r], MnemonicChars, planes);
         RowY += 4 * TrackHeight[v][r] + 18;
     }
+    // Bus rows run on past the width they are given, and a row is given one
+    // pixel at least: past the data's end the rows show nothing.
+    if (DataEndX < pic.ScaleWidth() && RowY > 0)
+        pic.Box(DataEndX, 0, pic.ScaleWidth(), RowY, pic.BackColor(), true);
     RowY += 18;
 
     Velmar *main = LoadedForm<Velmar>();

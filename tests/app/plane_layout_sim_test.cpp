@@ -108,7 +108,7 @@ protected:
     // What view position i of the board shows: sample i plus the data set's
     // trigger offset.
     int32_t Offset() const { return BufferInfo[ViewBuffer[0]][0]; }
-    uint8_t Shown(int k, int32_t i) const { return Planted(k, i + Offset()); }
+    uint8_t Shown(int k, int32_t i) const { return i + Offset() < kSignalLength ? Planted(k, i + Offset()) : 0; }
 
     std::vector<std::string> ExportLines(int b) { return testing_support::ExportLines(*main, chooser, folder, b); }
     // The position and the columns of byte groups 4, 2 and 0 (D39-32,
@@ -220,10 +220,13 @@ TEST_P(PlaneLayoutWithBoards, TheBoardsSignalIsReadWhereTheDownloadPutIt)
     const int32_t found = ViewPos[0][0];
     EXPECT_EQ(found, kRun - Offset()) << "sample 64, the start of the first planted run";
 
-    // The text export of the board, and of board 1, which holds nothing.
+    // The text export of the board, and of board 1, which holds nothing. It
+    // ends with the last position whose sample the capture holds: the
+    // download wrote samples up to ABuflen - 1 (ABuflen itself at the
+    // four-way rate, which a data file cannot carry).
     const std::vector<std::string> lines = ExportLines(b);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(ABuflen) + 1);
-    for (int32_t i : {0, low, high, found, found - 1, 1000, ABuflen - 1})
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(ABuflen - Offset()) + 1);
+    for (int32_t i : {0, low, high, found, found - 1, 1000, ABuflen - Offset() - 1})
         EXPECT_EQ(Kept(lines[static_cast<std::size_t>(i) + 1]), Expected(i)) << "position " << i;
 
     // Saved and loaded again through the File menu: the data set comes

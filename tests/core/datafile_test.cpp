@@ -135,8 +135,9 @@ TEST_F(DataFile, ItemsReadTheirPlanesFromTheBlocksOfTheSameNumber)
 // A data file holds the layout its companion settings give. A data set
 // captured in the per-board layout and saved after the clock was switched
 // to external is written in the packed layout of those settings, and reads
-// back with every byte group in its place; the data set itself is left as
-// it was. Loading moves the target data set into the file's layout, so an
+// back with every byte group in its place (groups 1 and 3, which the
+// per-board layout does not hold, as 0: their planes carry the second half
+// of groups 0 and 2); the data set itself is left as it was. Loading moves the target data set into the file's layout, so an
 // unchecked item keeps the target's own samples of that byte group.
 TEST_F(DataFile, AFileHoldsTheLayoutOfItsCompanionSettings)
 {
@@ -160,7 +161,8 @@ TEST_F(DataFile, AFileHoldsTheLayoutOfItsCompanionSettings)
     for (int b = 0; b < 4; ++b)
         for (int k = 0; k < 5; ++k)
             for (int n : {0, 1, 4, ABuflen - 1})
-                EXPECT_EQ(static_cast<uint8_t>(file[static_cast<std::size_t>(5 * b + k) * ABuflen + n]), tag(b, k, n))
+                EXPECT_EQ(static_cast<uint8_t>(file[static_cast<std::size_t>(5 * b + k) * ABuflen + n]),
+                          k % 2 == 1 ? 0 : tag(b, k, n))
                     << "block " << 5 * b + k << " sample " << n;
     EXPECT_TRUE(CaptureData.PerBoard(1));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), CaptureData.DataSet(1)));
@@ -181,7 +183,7 @@ TEST_F(DataFile, AFileHoldsTheLayoutOfItsCompanionSettings)
                 continue;
             }
             for (int n : {0, 1, 4, ABuflen - 1})
-                EXPECT_EQ(CaptureData.Sample(BoardBytePlane(0, b, k), n, 0), tag(b, k, n))
+                EXPECT_EQ(CaptureData.Sample(BoardBytePlane(0, b, k), n, 0), k % 2 == 1 ? 0 : tag(b, k, n))
                     << "board " << b + 1 << " byte " << k << " sample " << n;
         }
 

@@ -363,6 +363,8 @@ TEST_F(ExcelDialog, PerBoardByteGroupsRunOnIntoTheNextPlane)
     for (const bool perBoard : {true, false}) {
         SCOPED_TRACE(perBoard ? "per-board" : "packed");
         CaptureData.SetPerBoard(1, perBoard);
+        // What a 512k download in that layout holds (a packed one holds its plane).
+        CaptureData.SetHeld(1, {0, 524288});
         boxes.clear();
         made = 0;
         frmExcel &f = Open();

@@ -123,37 +123,49 @@ TEST_F(DrawDriver, EachDataSetKeepsItsOwnTriggerOffset)
     EXPECT_EQ(Pixel(0, 210, kLow), RowColour(8));
 }
 
+// The rows end with the last position whose sample the data set holds:
+// position p shows sample p + the trigger offset, and pixel x shows position
+// first + x / g magnified (g pixels per sample) and positions first + xg to
+// first + (x + 1)g - 1 compressed (g samples per pixel), so the row is
+// (held - offset - first) x g pixels wide, or that count / g rounded down.
 TEST_F(DrawDriver, RowWidthFollowsTheDataAndNeverExceedsTheLibrarysLimit)
 {
     form1 &w = View(0);
+    CaptureData.SetHeld(0, {0, 8192});   // an 8k capture
     struct Case {
-        float pixelsPerSample;
-        int screen, offset;
-        int32_t want; // 0: the drawing width
+        uint8_t zoom;
+        int first, offset;
+        int32_t want; // -1: the drawing width
     };
     const Case cases[] = {
-        {1, 0, 0, 0},
-        {0.005f, 0, 0, 31},    // 8192 x 0.005 - 10 = 30.96
-        {1, 8000, 0, 182},     // 192 samples left
-        {1, 8000, 150, 32},    // the data set's offset shortens the row
-        {0.005f, 0, 50, 1},    // at least one pixel
+        {5, 0, 0, -1},        // 8192 samples at one pixel each fill the screen
+        {12, 0, 0, 40},       // 8192 / 200 = 40.96: the 41st pixel would need samples past 8191
+        {12, 0, 50, 40},      // 8142 / 200 = 40.71
+        {5, 8000, 0, 192},    // 192 samples left
+        {5, 8000, 150, 42},   // the offset shortens the row
+        {0, 8190, 0, 100},    // two samples at 50 pixels each
+        {6, 8000, 0, 96},     // 192 / 2
+        {5, 8100, 100, 0},    // no position on screen is data
+        {5, 8150, 100, 0},
     };
     for (const Case &c : cases) {
-        PixelsPerSample[0] = c.pixelsPerSample;
+        ViewZoom[0] = c.zoom;
+        PixelsPerSample[0] = static_cast<float>(1.0 / kZoomSamplesPerPixel[c.zoom]);
         BufferInfo[0][0] = c.offset;
-        Filling([&] { w.HScroll1->setValue(c.screen); });
+        ViewPos[0][3] = c.first;
         Draw();
         EXPECT_EQ(DrawWidth, static_cast<int32_t>(w.ScaleWidth()) - w.Picture1->Left() - 2);
-        EXPECT_EQ(DataEndX, c.want ? c.want : DrawWidth) << c.pixelsPerSample << " " << c.screen << " " << c.offset;
+        EXPECT_EQ(DataEndX, c.want >= 0 ? c.want : DrawWidth) << int(c.zoom) << " " << c.first << " " << c.offset;
     }
 
     // A window wider than the library can draw.
     w.Move(0, 0, 3300 * tk::TwipsPerPixel, 800 * tk::TwipsPerPixel);
     w.Picture1->setWidth(3100);
     tk::DoEvents();
+    ViewZoom[0] = 5;
     PixelsPerSample[0] = 1;
     BufferInfo[0][0] = 0;
-    Filling([&] { w.HScroll1->setValue(0); });
+    ViewPos[0][3] = 0;
     Draw();
     ASSERT_GT(DrawWidth, kMaxRowWidth);
     EXPECT_EQ(DataEndX, kMaxRowWidth);
