@@ -207,8 +207,12 @@ TEST_F(ScopeTriggerSearch, SmoothingFormulas) {
 
 class ScopeRepetitive : public ScopeTest {
 protected:
-    qsim::ScopeBoard* Open(const qsim::ScopeSetup& s) {
-        Install(qsim::MachineSetup::ScopeUsb(s));
+    // The board behind the bridge, or on the parallel port at 0x378 read by
+    // EPP cycles or by strobes of the bidirectional port.
+    qsim::ScopeBoard* Open(const qsim::ScopeSetup& s, qsim::ScopeRead link = qsim::ScopeRead::Bridge) {
+        const bool usb = link == qsim::ScopeRead::Bridge;
+        Install(usb ? qsim::MachineSetup::ScopeUsb(s)
+                    : qsim::MachineSetup::ScopePort(0x378, link == qsim::ScopeRead::Epp, s));
         Find();
         EXPECT_EQ(result, 29);
         sb[gx::kNeverCalibrate] = 1;
@@ -216,7 +220,7 @@ protected:
         for (int t = 0; t < 16; ++t) {
             for (int i = 0; i < 256; ++i) sb[gx::kLinearTable + 256 * t + i] = static_cast<uint8_t>(i);
         }
-        return m->BridgeScope();
+        return usb ? m->BridgeScope() : m->PortScope(0x378);
     }
     // Polls until the record is complete; the results other than 0 and 2.
     std::vector<int> Poll(int limit) {
@@ -485,6 +489,114 @@ TEST_F(ScopeRepetitive, AccumulationStaysInsideTheSamplesRead)
                     filled.emplace_back(slot, eq[slot]);
             }
             EXPECT_EQ(filled, expected);
+        }
+    }
+}
+
+// With a skip k (element 110) every read lands k further on: sample i of
+// the read at buffer index k + i. The search starts and ends k further on
+// and stores crossings less k, and the accumulation takes crossing - d - 2 +
+// t + k, so the equivalent-time record is the one of skip 0, and the last
+// samples of the read reach their slots whatever k is. Outside the read
+// (below k, and past the samples it holds) each channel's buffer holds 0x11;
+// no slot may receive it. Timebase 0, record length 1000, level 190
+// rising, delay 100, both channels the same square wave at 10 mV/div (128
+// low, 228 high, a 4-sample rising ramp 128, 153, 178, 203, 228, falling
+// at the start of each period), locked to the sample clock; the search
+// clears bit 0 (203 reads 202).
+// - Plain (Z = 80, P = 1, R = 80, G = 1024 + 3200 = 4224, G / Z = 52,
+//   d = 100 / 80 = 1): the read holds samples 0 to 1023. Period 2040 ramps
+//   at 1020 to 1024, so the crossing is the last sample read, 1023 (202, the
+//   first above 190; 178 before it). Fine position: the last j with
+//   178 + 24 j / 80 <= 190, 43; phase 80 - 43 = 37. Sample 1023 - 1 - 2 + t
+//   = 1020 + t goes to slot 37 + (t - 2) x 80: t = 0 to 3 were read
+//   (128, 153, 178, 203 at slots -123, -43, 37, 117); t = 4 on (sample
+//   1024 on) lies past the read.
+// - Interleaved (Z = 50, R = 50, G = 2048 + 2000 = 4048, G / Z = 80,
+//   d = 2): channel A's buffer holds the 2000 merged samples (merged 2i and
+//   2i + 1 are time i), channel B's its own 1024. Period 1990 ramps at time
+//   995, merged 1990 to 1999: 128, 128, 153, 153, 178, 178, 203, 203, 228,
+//   228; the crossing is 1996, the fine position the last j with
+//   178 + 24 j / 50 <= 190, 27, the phase 50 - 27 = 23. Merged 1992 + t goes
+//   to slot 23 + (t - 2) x 50: channel A has t = 0 to 7, up to the last
+//   merged sample 1999 (slots -77 to 273), channel B, read up to 1023
+//   only, none.
+// Each is run over the three links (their loops place the bytes each their
+// own way) with skips 0, 1 (odd: the two halves swap the parity of their
+// indices), 6 and 3200 (the extra samples of timebase 0). The indices above are those of the buffer; on the
+// bidirectional link each half's first byte is read before its first read
+// cycle (the port's own byte), so index i holds sample i - 2 and the last
+// two samples of the memory stay unread: there the wave's period is 4
+// shorter (ramp 2 samples earlier), which puts the ramp at the same
+// indices.
+TEST_F(ScopeRepetitive, LastSamplesOfTheReadReachTheirSlotsAtAnySkip)
+{
+    struct Scenario {
+        const char *name;
+        bool interleave;
+        int32_t period;
+        int32_t g;
+        int32_t crossing;             // relative to the read
+        int32_t held[2];              // samples held by channels 0 and 1
+        int32_t firstSlot, step;      // slot of t = 0, Z
+        std::vector<uint8_t> hits[2]; // the samples added, t = 0 on
+    };
+    const Scenario scenarios[] = {
+        {"plain", false, 2040, 4224, 1023, {1024, 1024}, 37 - 160, 80,
+         {{128, 153, 178, 203}, {128, 153, 178, 203}}},
+        {"interleaved", true, 1990, 4048, 1996, {2000, 1024}, 23 - 100, 50,
+         {{153, 153, 178, 178, 203, 203, 228, 228}, {}}},
+    };
+    struct Link {
+        const char *name;
+        qsim::ScopeRead read;
+        uint8_t scopeLink;
+        int32_t lag; // buffer index less sample number
+    };
+    const Link links[] = {
+        {"bridge", qsim::ScopeRead::Bridge, gx::kLinkUsb, 0},
+        {"EPP", qsim::ScopeRead::Epp, gx::kLinkEpp, 0},
+        {"bidirectional", qsim::ScopeRead::Strobed, gx::kLinkBidirectional, 2},
+    };
+    for (const Scenario &sc : scenarios) {
+        for (const Link &link : links) {
+            for (const int32_t skip : {0, 1, 6, 3200}) {
+                SCOPED_TRACE(testing::Message() << sc.name << ", " << link.name << ", skip " << skip);
+                qsim::ScopeSetup s = FreshSquareWaves(sc.period - 2 * link.lag);
+                Open(s, link.read);
+                ASSERT_EQ(sb[gx::kScopeLink], link.scopeLink);
+                hw[gx::kSkip] = skip;
+                sb[gx::kInterleaveMode] = sc.interleave ? 1 : 0;
+                call = Call{};
+                call.codes[1] = 0;
+                call.timebase = 0;
+                call.trig[0] = 190;
+                call.slope[0] = 1;
+                call.delay = 100;
+                call.length = 1000;
+                call.Capture(hw, sb);
+                for (int c = 0; c < 2; ++c) {
+                    uint8_t *x = Internal(c);
+                    std::fill(x, x + skip, 0x11);
+                    std::fill(x + skip + sc.held[c], x + skip + 2400, 0x11);
+                }
+                qsys::StepTestClock(1000);
+                ASSERT_EQ(call.Stat(hw, sb), 8);
+                ASSERT_EQ(sb[gx::kCrossingCount], 1);
+                EXPECT_EQ(hw[gx::kCrossings], sc.crossing);
+                for (int c = 0; c < 2; ++c) {
+                    SCOPED_TRACE(c);
+                    std::vector<std::pair<int32_t, int>> expected, filled;
+                    for (std::size_t t = 0; t < sc.hits[c].size(); ++t)
+                        expected.emplace_back(sc.firstSlot + static_cast<int32_t>(t) * sc.step, sc.hits[c][t]);
+                    const uint8_t *eq = Internal(c) + hw[gx::kEquivStart];
+                    for (int32_t slot = -160; slot < sc.g; ++slot) {
+                        if (eq[slot] != 0)
+                            filled.emplace_back(slot, eq[slot]);
+                    }
+                    EXPECT_EQ(filled, expected);
+                }
+            }
         }
     }
 }
