@@ -45,7 +45,7 @@ void ProgramAutosetServices::RedrawAllTimingViews() { quintar::RedrawAllTimingVi
 void ProgramAutosetServices::ApplyDepthAndViews()
 {
     ApplyMemoryDepth();
-    ApplySettingsToViews();
+    ApplySettingsToViews(OpenPodDialog::Keep);
 }
 
 void ProgramAutosetServices::PressGo() { DefaultForm<Velmar>().Toolbar1_ButtonClick("go"); }

@@ -517,6 +517,8 @@ void Velmar::SetSourceChoice(int32_t item)
     ShowSourceChoice();
 }
 
+void Velmar::FollowClockSource() { SetSourceChoice(SourceChoiceOfClock(ClockSource)); }
+
 void Velmar::ShowSourceChoice()
 {
     mnuInternal[0].setChecked(SourceChoice == 0);
@@ -561,7 +563,7 @@ void Velmar::Parameter_window1(int)
     if (!shown)
         return;
     LayoutParameterWindow();
-    ApplySettingsToViews();
+    ApplySettingsToViews(OpenPodDialog::Keep);
     SetFormTopmost(params, 500, 30, -1);
     const bool delay = DelayRowShown(StateBlock[kOptionBit1Byte], StateBlock[kOptionBit0Byte]);
     params.Label6->setVisible(delay);

@@ -147,6 +147,9 @@ public:
     void mnurising_Click(int index);
     // SourceChoice, then the four marks.
     void SetSourceChoice(int32_t item);
+    // SourceChoice and the marks from ClockSource (SourceChoiceOfClock): run
+    // wherever ClockSource is chosen outside the Source menu.
+    void FollowClockSource();
     // The marks of "&Internal", "&Rising", "&Falling", "User define" from
     // SourceChoice: exactly one checked.
     void ShowSourceChoice();

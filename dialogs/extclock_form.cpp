@@ -1,5 +1,6 @@
 #include "dialogs/extclock_form.h"
 
+#include "app/velmar.h"
 #include "core/forms.h"
 #include "core/mirrors.h"
 #include "core/state.h"
@@ -74,6 +75,8 @@ void ext::Command1_Click()
         ExtClockTerms[i] = Text1[i].Text();
     PackExtClockTerms(ExtClockTerms, ExtClockTermBytes);
     ClockSource = ClockSourceOfMode(Combo2->ListIndex(), ClockSource);
+    // Also when another source was chosen while the dialog stayed open.
+    DefaultForm<Velmar>().FollowClockSource();
     FollowPlaneLayout();
 }
 

@@ -28,7 +28,7 @@ public:
     std::unique_ptr<tk::Label> Label3, Label4, Label5, Label6, Label7, Label8;
 
     // "Update": stores polarity and terms, packs them for the boards, sets
-    // ClockSource by the mode and ReArm.
+    // ClockSource by the mode (and the Source menu's mark) and ReArm.
     void Command1_Click();
 };
 

@@ -203,11 +203,10 @@ void Form2::Combo2_Click()
         return;
     ReArm = 1;
     ClockSource = static_cast<uint8_t>(entry);
+    DefaultForm<Velmar>().FollowClockSource();
     FollowPlaneLayout();
-    if (entry != 3)
-        return;
-    DefaultForm<Velmar>().SetSourceChoice(3);
-    OpenExtClockDialog(0);
+    if (entry == 3)
+        OpenExtClockDialog(0);
 }
 
 void Form2::Combo3_Click(int index)

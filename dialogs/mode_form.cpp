@@ -136,9 +136,10 @@ void mode::Command2_Click()
     ShowThresholdVoltage(0);
 }
 
-void ShowPodDialog()
+namespace {
+
+void FillPodDialog(mode &f)
 {
-    mode &f = DefaultForm<mode>();
     for (int b = 0; b < 4; ++b)
         for (int p = 0; p < 3; ++p)
             f.Combo1[3 * b + p].setListIndex(PodMode[5 * b + 2 * p]);
@@ -146,7 +147,21 @@ void ShowPodDialog()
         f.VScroll2[i].setValue(ThresholdPos[i]);
     if (PatternOutputMode <= 2)
         f.Option1[PatternOutputMode].setValue(true);
+}
+
+} // namespace
+
+void ShowPodDialog()
+{
+    mode &f = DefaultForm<mode>();
+    FillPodDialog(f);
     f.Show();
+}
+
+void RefreshOpenModeDialog()
+{
+    if (mode *f = LoadedForm<mode>())
+        FillPodDialog(*f);
 }
 
 } // namespace quintar

@@ -45,5 +45,9 @@ public:
 // PatternOutputMode (each pod's list before its bar, so a stored level is
 // clamped by its own mode's range) and shows it at its place, not topmost.
 void ShowPodDialog();
+// After a settings file was read: an open dialog is filled again as "&Pod"
+// fills it, dropping its unapplied changes, so it shows the loaded pods and
+// its "Update" applies those. A closed dialog stays closed.
+void RefreshOpenModeDialog();
 
 } // namespace quintar

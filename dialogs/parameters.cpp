@@ -136,4 +136,6 @@ int32_t SourceChoiceFromMarks(bool internal, bool rising, bool falling)
     return 3;
 }
 
+int32_t SourceChoiceOfClock(uint8_t source) { return source <= 2 ? source : 3; }
+
 } // namespace quintar

@@ -12,6 +12,7 @@
 #include "core/threshold.h"
 #include "core/trigword.h"
 #include "dialogs/form2.h"
+#include "dialogs/mode_form.h"
 #include "dialogs/parameters.h"
 #include "views/captions.h"
 #include "views/colours.h"
@@ -71,9 +72,10 @@ void ShowClockSource()
     ClockSourceShowing = true;
     DefaultForm<Form2>().Combo2->setListIndex(entry);
     ClockSourceShowing = false;
+    DefaultForm<Velmar>().FollowClockSource();
 }
 
-void ApplySettingsToViews()
+void ApplySettingsToViews(OpenPodDialog podDialog)
 {
     Velmar &main = DefaultForm<Velmar>();
     Form2 &params = DefaultForm<Form2>();
@@ -114,6 +116,8 @@ void ApplySettingsToViews()
     RedrawAllTimingViews();
     if (rates.ListIndex() == -1)
         rates.setListIndex(2);
+    if (podDialog == OpenPodDialog::Refill)
+        RefreshOpenModeDialog();
     CurView = savedView;
 }
 

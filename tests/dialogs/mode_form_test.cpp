@@ -7,10 +7,15 @@
 #include "core/capture.h"
 #include "core/forms.h"
 #include "core/mdi_sdi_form.h"
+#include "core/settings_forms.h"
+#include "core/settingsfile.h"
 #include "core/state.h"
 #include "dialogs/form2.h"
 #include "dialogs/mode_form.h"
 #include "support/program_fixture.h"
+
+#include <memory>
+#include <string>
 
 using namespace quintar;
 
@@ -209,4 +214,70 @@ TEST_F(PodDialog, ClosingDiscardsUnsavedChanges)
     ExpectRange(dialog->VScroll2[6], 0, 255);
     EXPECT_TRUE(dialog->Option1[1].Value());
     EXPECT_EQ(PodMode[10], 1);
+}
+
+// "Load Setting" (or the companion file of "Load Data") while the dialog is
+// open: the dialog shows the loaded pods, its unsaved edits gone, so that
+// "Update" keeps the loaded modes instead of putting the old ones back.
+TEST_F(PodDialog, ASettingsLoadRefillsTheOpenDialog)
+{
+    auto record = std::make_unique<SettingsRecord>();
+    CollectSettings(*record);
+    // Board 1's pod 1 (bytes 2 and 3) and board 3's pod 2 (byte 14) drive
+    // patterns at levels 50 and 70; pod 4 is an input at 20; "continuous".
+    record->PodMode[2] = record->PodMode[3] = record->PodMode[14] = 0;
+    record->ThresholdPos[1] = 50;
+    record->ThresholdPos[8] = 70;
+    record->ThresholdPos[4] = 20;
+    record->PatternOutputMode = 2;
+    const std::string path = (folder / "pods.ini").string();
+    std::string error;
+    ASSERT_TRUE(WriteSettingsBytes(path, FormatSettings(*record), error)) << error;
+
+    // Unsaved edits: board 2's pod 2 as output, "Once". Showing the
+    // Parameters window refills that window only: the edits stay.
+    dialog->Combo1[5].simulatePick(0);
+    dialog->Option1[0].simulateClick();
+    main->Parameter_window->simulateClick();
+    ASSERT_TRUE(params->Visible());
+    EXPECT_EQ(dialog->Combo1[5].ListIndex(), 0);
+    EXPECT_TRUE(dialog->Option1[0].Value());
+
+    LoadSettings(path);
+    ASSERT_EQ(boxes.count(), 0u);
+    ASSERT_EQ(PodMode[2], 0);
+    ASSERT_EQ(LoadedForm<mode>(), dialog);
+    EXPECT_TRUE(dialog->Visible());
+
+    for (int i = 0; i < kPodCount; ++i) {
+        const bool output = i == 1 || i == 8;
+        EXPECT_EQ(dialog->Combo1[i].ListIndex(), output ? 0 : 1) << "pod " << i;
+        if (output)
+            ExpectRange(dialog->VScroll2[i], 39, 104);
+        else
+            ExpectRange(dialog->VScroll2[i], 0, 255);
+    }
+    EXPECT_EQ(dialog->VScroll2[1].Value(), 50);
+    EXPECT_EQ(dialog->Label8[1].Caption(), "4.02V");    // (136 - 50) x 46.799 mV
+    EXPECT_EQ(dialog->VScroll2[8].Value(), 70);
+    EXPECT_EQ(dialog->Label8[8].Caption(), "3.09V");    // (136 - 70) x 46.799 mV
+    EXPECT_EQ(dialog->VScroll2[4].Value(), 20);
+    EXPECT_EQ(dialog->Label8[4].Caption(), "5.4V");     // (128 - 20) x 50 mV
+    EXPECT_EQ(dialog->Label8[5].Caption(), "1.5V");
+    EXPECT_TRUE(dialog->Option1[2].Value());
+    EXPECT_FALSE(dialog->Option1[0].Value());
+
+    // "Update" applies what the dialog now shows: the loaded settings.
+    CaptureMode = 1;
+    dialog->Command2->simulatePress();
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(PodMode[k], k == 2 || k == 3 || k == 14 ? 0 : 1) << "byte " << k;
+    EXPECT_EQ(ThresholdPos[1], 50);
+    EXPECT_EQ(ThresholdPos[8], 70);
+    EXPECT_EQ(ThresholdPos[4], 20);
+    EXPECT_EQ(ThresholdPos[5], 98);
+    EXPECT_EQ(PatternOutputMode, 2);
+    EXPECT_EQ(CaptureMode, 1) << "not \"Once\": no capture mode \"Single\"";
+    ExpectRange(params->VScroll2[1], 39, 104);
+    EXPECT_EQ(params->VScroll2[1].Value(), 50);
 }

@@ -92,6 +92,17 @@ TEST(ClockSourceList, EntryShownAndPicksThatChangeNothing)
     }
 }
 
+// 0 internal, 1 rising, 2 falling; every user-defined mode is "User define".
+TEST(SourceMenu, ChoiceThatShowsAClockSource)
+{
+    const struct {
+        uint8_t source;
+        int32_t item;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 3}, {6, 3}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SourceChoiceOfClock(c.source), c.item) << int(c.source);
+}
+
 TEST(SourceMenu, ChoiceFromTheMarksOfASettingsFile)
 {
     EXPECT_EQ(SourceChoiceFromMarks(true, false, false), 0);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/capture.h"
 #include "core/memdepth.h"
@@ -449,7 +450,7 @@ TEST_F(ParametersWindow, UserDefineOpensTheExternalClockDialog)
     // After "External rising" it opens on "Normal" too.
     params->Combo2->simulatePick(1);
     EXPECT_EQ(ClockSource, 1);
-    EXPECT_EQ(SourceMarks(), (std::vector<bool>{false, false, false, true})) << "the marks stay";
+    EXPECT_EQ(SourceMarks(), (std::vector<bool>{false, true, false, false})) << "the marks follow";
     ClockSource = 1;
     main->mnurising[0].simulateClick();
     ReArm = 0;
@@ -537,28 +538,98 @@ TEST_F(ParametersWindow, LayoutByModelAndTheViewHeights)
 
 namespace {
 
-// A settings file keeps three of the four Source marks; the fourth, "User
-// define", is the one meant when none of them is set, so the menu keeps one
-// mark after a load.
-TEST_F(ParametersWindow, LoadedSourceMarksLeaveOneItemChecked)
+// The Source menu's marks show the clock source in force wherever it was
+// chosen: the Source menu, the Parameters window's list, the external clock
+// dialog's "Update" (also after another source was chosen while it stayed
+// open). Each step leaves exactly one mark, the one of ClockSource, and a
+// save writes that mark.
+TEST_F(ParametersWindow, TheSourceMarksFollowEveryChoiceOfTheClock)
+{
+    ShowWindow();
+    const auto pick = [this](int entry) { return [this, entry] { params->Combo2->simulatePick(entry); }; };
+    const auto click = [](tk::MenuItem &item) { return [&item] { item.simulateClick(); }; };
+    // "Update" of the open external clock dialog with its mode list on `mode`.
+    const auto update = [](int mode) {
+        return [mode] {
+            ext *dialog = LoadedForm<ext>();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(dialog->Visible());
+            dialog->Combo2->simulatePick(mode);
+            dialog->Command1->simulatePress();
+        };
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        uint8_t source;
+        int item;   // 0 Internal, 1 Rising, 2 Falling, 3 User define
+    };
+    const Step steps[] = {
+        {"window: External rising", pick(1), 1, 1},
+        {"window: External falling", pick(2), 2, 2},
+        {"window: Internal", pick(0), 0, 0},
+        {"window: User define", pick(3), 3, 3},
+        {"menu: Rising, the dialog still open", click(main->mnurising[0]), 1, 1},
+        {"dialog: Update on \"Latched 100mhz\"", update(1), 5, 3},
+        {"window: External falling", pick(2), 2, 2},
+        {"menu: Internal, the dialog still open", click(main->mnuInternal[0]), 0, 0},
+        {"dialog: Update on \"Rising and falling\"", update(2), 6, 3},
+        {"window: External rising", pick(1), 1, 1},
+        {"menu: User define", click(main->mnurising[2]), 1, 3},
+        {"dialog: Update on \"Normal\"", update(0), 3, 3},
+        {"menu: Falling", click(main->mnurising[1]), 2, 2},
+        {"window: Internal", pick(0), 0, 0},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(ClockSource, s.source);
+        std::vector<bool> marks(4, false);
+        marks[s.item] = true;
+        EXPECT_EQ(SourceMarks(), marks);
+        EXPECT_EQ(SourceChoice, s.item);
+        const auto saved = Collected();
+        EXPECT_EQ(saved->ClockSource, s.source);
+        EXPECT_EQ(saved->Internal, s.item == 0);
+        EXPECT_EQ(saved->Rising[0], s.item == 1);
+        EXPECT_EQ(saved->Rising[1], s.item == 2);
+    }
+}
+
+// A loaded settings file gives the marks of its clock source, whatever
+// marks it keeps (a file written while the window's list had chosen an edge
+// kept the mark of the source before). None of the three kept marks with a
+// user-defined source is "User define"; the next save writes the marks
+// shown.
+TEST_F(ParametersWindow, LoadedSourceMarksFollowTheLoadedClock)
 {
     struct Case {
+        uint8_t source;
         bool internal, rising, falling;
-        std::vector<bool> marks;
+        int item;
     };
-    for (const Case &c :
-         {Case{false, false, false, {false, false, false, true}}, Case{false, true, false, {false, true, false, false}},
-          Case{true, false, false, {true, false, false, false}}}) {
+    for (const Case &c : {Case{1, true, false, false, 1}, Case{2, false, false, false, 2},
+                          Case{5, false, true, false, 3}, Case{0, false, false, true, 0},
+                          Case{6, false, false, false, 3}, Case{3, true, false, false, 3},
+                          Case{2, false, false, true, 2}, Case{0, false, false, false, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "source " << int(c.source) << ", marks " << int(c.internal)
+                                          << int(c.rising) << int(c.falling));
         auto record = Collected();
+        record->ClockSource = c.source;
         record->Internal = c.internal;
         record->Rising[0] = c.rising;
         record->Rising[1] = c.falling;
         LoadSettings(Write(*record, "source.ini"));
-        EXPECT_EQ(SourceMarks(), c.marks);
+        ASSERT_EQ(boxes.count(), 0u);
+        EXPECT_EQ(ClockSource, c.source);
+        std::vector<bool> marks(4, false);
+        marks[c.item] = true;
+        EXPECT_EQ(SourceMarks(), marks);
+        EXPECT_EQ(LoadedForm<ext>(), nullptr) << "a loaded user-defined source opens no dialog";
         auto again = Collected();
-        EXPECT_EQ(again->Internal, c.marks[0]);
-        EXPECT_EQ(again->Rising[0], c.marks[1]);
-        EXPECT_EQ(again->Rising[1], c.marks[2]);
+        EXPECT_EQ(again->Internal, c.item == 0);
+        EXPECT_EQ(again->Rising[0], c.item == 1);
+        EXPECT_EQ(again->Rising[1], c.item == 2);
     }
 }
 
