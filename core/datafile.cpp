@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -26,12 +29,26 @@ namespace {
 
 bool FourBoardModel() { return ModelCode == 10 || ModelCode == 15; }
 
-// Whether data set d's origin names other settings than those in force for
-// its layout and length.
-bool OriginDiffers(const DataSetOrigin &o)
+// How data set d goes into a data file: its layout and the samples of each
+// plane. A data set a download or a data file filled goes as it is held.
+// One the program filled (created zero, the start-up pattern) holds its
+// whole planes packed: it goes in the layout and length of the settings in
+// force, except where those give the per-board layout, which has no room
+// for its groups 1 and 3; then it goes whole, packed (DescribeDataSet names
+// the settings that read it so).
+struct FileShape {
+    bool perBoard = false;
+    int32_t length = 0;
+    bool wholePacked = false;   // the program's own data set, against per-board settings
+};
+FileShape ShapeOf(int32_t d)
 {
-    return o.clockSource != ClockSource || o.rateCode != RateCode || o.depth != Depth || o.length != ABuflen ||
-           !std::equal(std::begin(o.podMode), std::end(o.podMode), std::begin(PodMode));
+    if (const DataSetOrigin *origin = CaptureData.Origin(d))
+        return {CaptureData.PerBoard(d), origin->length, false};
+    const bool perBoard = SettingsPerBoardLayout();
+    if (perBoard && !CaptureData.PerBoard(d))
+        return {false, kPlaneBytes, true};
+    return {perBoard, ABuflen, false};
 }
 
 // Reads file block p into plane p of data set d. A block that would run
@@ -52,13 +69,12 @@ void LoadPlane(const std::string &path, int32_t p, int32_t d)
     std::memcpy(plane, block.data(), room);
 }
 
-// The trigger offset the companion settings file of `path` holds for data
-// set d; 0 when there is none (no file, a damaged one, or a data set above 3,
-// whose offset the settings file does not keep).
-int32_t CompanionTriggerOffset(const std::string &path, int32_t d)
+// The trigger offset of the samples in the data file `path`: the first
+// view's "Adjaddr" of its companion settings file, which holds the offset
+// of the data set saved (DescribeDataSet); 0 when there is none (no file, a
+// damaged one).
+int32_t CompanionTriggerOffset(const std::string &path)
 {
-    if (d < 0 || d >= kSettingsViews)
-        return 0;
     std::string bytes, why;
     if (ReadSettingsBytes(CompanionSettingsPath(path), bytes, why) != SettingsReadResult::Ok)
         return 0;
@@ -66,61 +82,149 @@ int32_t CompanionTriggerOffset(const std::string &path, int32_t d)
     SettingsError error;
     if (ParseSettings(bytes, *record, error) != SettingsParseResult::Ok)
         return 0;
-    return record->Views[d].Adjaddr;
+    return record->Views[0].Adjaddr;
 }
 
 } // namespace
 
-bool SaveDataFile(const std::string &path, int32_t dataSet)
+bool WriteDataFile(const std::string &path, int32_t dataSet, std::string &error)
 {
-    bool saved = false;
-    if (dataSet >= 0 && dataSet <= LastBuffer) {
-        const uint8_t *planes = CaptureData.DataSet(dataSet);
-        int32_t length = ABuflen;
-        std::vector<uint8_t> moved;
-        if (const DataSetOrigin *origin = CaptureData.Origin(dataSet)) {
-            // Plane for plane as the data set holds it; its companion
-            // settings name the layout and the length.
-            length = origin->length;
-        } else {
-            // The layout of the settings saved beside it; a data set held
-            // in the other layout is written from a copy moved into that
-            // one.
-            const bool perBoard = SettingsPerBoardLayout();
-            if (CaptureData.PerBoard(dataSet) != perBoard) {
-                moved.assign(planes, planes + kDataSetBytes);
-                MovePlanesToLayout(moved.data(), !perBoard, perBoard);
-                planes = moved.data();
-            }
-        }
-        saved = gx::vc_savedata(planes, length, path.c_str(), ModelCode) == 0;
+    if (dataSet < 0 || dataSet > LastBuffer || dataSet > CaptureData.LastSet()) {
+        error = "there is no such data set";
+        return false;
     }
-    if (!saved) {
-        const std::string text = "Data file not saved: " + path;
-        qsys::MessageBox(text.c_str(), "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
+    const uint8_t *planes = CaptureData.DataSet(dataSet);
+    const FileShape shape = ShapeOf(dataSet);
+    std::vector<uint8_t> moved;
+    if (CaptureData.PerBoard(dataSet) != shape.perBoard) {
+        // Written from a copy moved into the file's layout; the data set
+        // itself stays as it is.
+        moved.assign(planes, planes + kDataSetBytes);
+        MovePlanesToLayout(moved.data(), !shape.perBoard, shape.perBoard);
+        planes = moved.data();
+    }
+    errno = 0;
+    if (gx::vc_savedata(planes, shape.length, path.c_str(), ModelCode) != 0) {
+        error = errno != 0 ? std::strerror(errno) : "the file cannot be written";
         return false;
     }
     return true;
 }
 
+bool SaveDataFile(const std::string &path, int32_t dataSet)
+{
+    std::string error;
+    if (WriteDataFile(path, dataSet, error))
+        return true;
+    const std::string text = "Data file not saved: " + path + "\n" + error;
+    qsys::MessageBox(text.c_str(), "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
+    return false;
+}
+
 bool SaveDataFile(const std::string &path) { return SaveDataFile(path, ViewBuffer[CurView]); }
+
+namespace {
+
+// A new empty file beside `path`, named after it; "" on failure (errno).
+std::string TemporaryBeside(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
+std::string SystemText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
+} // namespace
+
+PairReplacement::~PairReplacement()
+{
+    if (!dataTemp_.empty())
+        ::unlink(dataTemp_.c_str());
+    if (!companionTemp_.empty())
+        ::unlink(companionTemp_.c_str());
+}
+
+bool PairReplacement::Begin(const std::string &path, std::string &error)
+{
+    path_ = path;
+    companion_ = CompanionSettingsPath(path);
+    dataTemp_ = TemporaryBeside(path_);
+    if (!dataTemp_.empty())
+        companionTemp_ = TemporaryBeside(companion_);
+    if (dataTemp_.empty() || companionTemp_.empty()) {
+        error = SystemText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool PairReplacement::Commit(std::string &error)
+{
+    std::string previous, why;
+    const SettingsReadResult had = ReadSettingsBytes(companion_, previous, why);
+    if (::rename(companionTemp_.c_str(), companion_.c_str()) != 0) {
+        error = companion_ + ": " + SystemText(errno);
+        return false;
+    }
+    companionTemp_.clear();
+    if (::rename(dataTemp_.c_str(), path_.c_str()) != 0) {
+        error = SystemText(errno);
+        std::string ignored;
+        if (had == SettingsReadResult::Ok)
+            WriteSettingsBytes(companion_, previous, ignored);
+        else
+            ::unlink(companion_.c_str());
+        return false;
+    }
+    dataTemp_.clear();
+    return true;
+}
 
 void DescribeDataSet(SettingsRecord &r, int32_t dataSet)
 {
-    const DataSetOrigin *origin = CaptureData.Origin(dataSet);
-    if (!origin || !OriginDiffers(*origin))
-        return;
-    r.ClockSource = origin->clockSource;
-    r.Internal = origin->clockSource == 0;
-    r.Rising[0] = origin->clockSource == 1;
-    r.Rising[1] = origin->clockSource == 2;
+    // The saved samples' trigger offset goes in the first view's slot, which
+    // a pair load reads whichever data set it fills.
+    if (dataSet >= 0 && dataSet < kViews)
+        r.Views[0].Adjaddr = BufferInfo[dataSet][0];
     // The rate through the scroll bar and both lists, so that the entry of
     // the list in use is the last one a shown Parameters window applies.
-    r.Rate = origin->ratePos;
-    r.Rate0 = static_cast<int16_t>(std::min<int>(origin->ratePos, kRateList0Count - 1));
-    r.Rate1 = static_cast<int16_t>(std::min<int>(origin->ratePos, kRateList1Count - 1));
-    r.Depth = origin->depth;
-    r.DepthPos = static_cast<int16_t>(origin->depth == 3 ? 2 : origin->depth);
+    const auto rate = [&r](int position) {
+        r.Rate = static_cast<int16_t>(position);
+        r.Rate0 = static_cast<int16_t>(std::min(position, kRateList0Count - 1));
+        r.Rate1 = static_cast<int16_t>(std::min(position, kRateList1Count - 1));
+    };
+    const DataSetOrigin *origin = CaptureData.Origin(dataSet);
+    if (!origin) {
+        if (ShapeOf(dataSet).wholePacked) {
+            // The next slower rate, whose layout is the packed one, at 256k:
+            // every sample of the data set, in the planes it holds them.
+            rate(r.Rate + 1);
+            r.Depth = 3;
+            r.DepthPos = 2;
+        }
+        return;
+    }
+    // Only what the samples' settings change; every other line stays as
+    // "Save Setting As" writes it.
+    if (origin->clockSource != ClockSource) {
+        r.ClockSource = origin->clockSource;
+        r.Internal = origin->clockSource == 0;
+        r.Rising[0] = origin->clockSource == 1;
+        r.Rising[1] = origin->clockSource == 2;
+    }
+    if (origin->rateCode != RateCode)
+        rate(origin->ratePos);
+    if (origin->depth != Depth || origin->length != ABuflen) {
+        r.Depth = origin->depth;
+        r.DepthPos = static_cast<int16_t>(origin->depth == 3 ? 2 : origin->depth);
+    }
     std::copy(std::begin(origin->podMode), std::end(origin->podMode), r.PodMode);
 }
 
@@ -188,8 +292,11 @@ bool ReadDataFile(const std::string &path)
         for (int32_t p = first; p < kPlaneCount; ++p)
             LoadPlane(path, p, d);
     }
-    BufferInfo[d][0] = CompanionTriggerOffset(path, d);
+    BufferInfo[d][0] = CompanionTriggerOffset(path);
     RecordDataSet(d, perBoard, ClockSource, RateCode);
+    // A data file holds samples 0 to length - 1 of every plane, all of them
+    // put there by the load.
+    CaptureData.SetHeld(d, {0, CaptureData.Origin(d)->length});
     return true;
 }
 

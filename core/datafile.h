@@ -5,9 +5,9 @@
 // four-board models (codes 10 and 15), 12 for the others. Its companion
 // settings file (the same name with "cfg" for the last three characters,
 // written before the data and read before it) holds the capture length and
-// the other settings that the planes belong to; it also carries the trigger
-// offset of data sets 0 to 3 ("Adjaddr"), which LoadDataFile gives to the
-// data set it fills.
+// the other settings that the planes belong to; the first view's trigger
+// offset ("Adjaddr") in it is the offset of the data set saved, which
+// ReadDataFile gives to the data set it fills.
 #pragma once
 
 #include <cstdint>
@@ -24,19 +24,45 @@ extern uint8_t LoadDataItem[10];
 // save keeps the file that was there). A data set that a download or a data
 // file filled (CaptureArray::Origin) is written as it holds its samples:
 // its own layout, its own samples per byte group; its companion settings
-// file says so (DescribeDataSet). Any other data set (the start-up pattern,
-// a reset) is written in the layout and length of the current settings,
-// moved into that layout when it holds the other one (MoveToLayout); the
-// data set itself stays as it is. On failure a box names the file and the
-// result is false.
+// file says so (DescribeDataSet). Any other data set (created zero, the
+// start-up pattern) holds its whole planes packed: it is written in the
+// layout and length of the current settings, from a copy moved into that
+// layout when it holds the other one; where the current settings give the
+// per-board layout it is written whole and packed instead, 262,144 samples a
+// plane. The data set itself stays as it is. False, with the reason in
+// `error`, when the file cannot be written.
+bool WriteDataFile(const std::string &path, int32_t dataSet, std::string &error);
+// WriteDataFile, with a box that names the file and the reason on failure.
 bool SaveDataFile(const std::string &path, int32_t dataSet);
 // The companion settings of data set `dataSet`, in a record collected from
-// the settings in force: when the data set's origin differs from those in
-// the settings that decide its layout and length (clock source, rate, lane
-// modes, memory depth), the record takes the origin's, so that loading the
-// pair reads the planes where the data file holds them and as many samples.
-// Nothing changes for a data set without an origin.
+// the settings in force: the first view's trigger offset is the data set's
+// own; where the data set's origin differs from the settings in force in
+// its clock source, rate, memory depth or lane modes, the record takes the
+// origin's of those, and only those, so that loading the pair reads the
+// planes where the data file holds them and as many samples. A data set
+// the program filled, saved whole and packed against per-board settings,
+// gets the next slower rate and 256k.
 void DescribeDataSet(SettingsRecord &record, int32_t dataSet);
+// The two files of a data pair, replaced together or not at all: both are
+// written to temporary files beside them first (DataTemp, CompanionTemp),
+// and Commit renames them over the pair, the companion first; should the
+// data file then not follow, the companion that was there is put back. The
+// temporary files left over are removed at the end.
+class PairReplacement {
+public:
+    PairReplacement() = default;
+    PairReplacement(const PairReplacement &) = delete;
+    PairReplacement &operator=(const PairReplacement &) = delete;
+    ~PairReplacement();
+    // False, with the reason, when the folder takes no temporary file.
+    bool Begin(const std::string &path, std::string &error);
+    const std::string &DataTemp() const { return dataTemp_; }
+    const std::string &CompanionTemp() const { return companionTemp_; }
+    bool Commit(std::string &error);
+
+private:
+    std::string path_, companion_, dataTemp_, companionTemp_;
+};
 // Writes the current view's data set, ViewBuffer(CurView).
 bool SaveDataFile(const std::string &path);
 
@@ -60,11 +86,13 @@ int32_t LoadItemPlane(int item, bool perBoard);
 // the data set moves into that layout before the planes are read, so the
 // planes no item reads keep their samples. On the four-board models every
 // further plane up to 23 is read as well, whatever the items say. The data
-// set then takes the trigger offset its companion settings file holds for
-// it. A twelve-plane file on model code 10 reads the items' planes only:
-// boards 3 and 4 keep what they held. A file that CheckDataFile refuses
+// set then takes the trigger offset its companion settings file holds
+// (its first view's "Adjaddr"); no other data set's offset changes. A
+// twelve-plane file on model code 10 reads the items' planes only: boards 3
+// and 4 keep what they held. A file that CheckDataFile refuses
 // changes nothing: a box names it and the reason, and the result is false.
-// The data set then records the current settings as its origin. LoadDataFile (core/datafile_forms.h)
+// The data set then records the current settings as its origin, and holds
+// samples 0 to ABuflen - 1. LoadDataFile (core/datafile_forms.h)
 // redraws the views after it.
 bool ReadDataFile(const std::string &path);
 

@@ -20,12 +20,16 @@ bool SaveDataPair(const std::string &path, int32_t dataSet)
 {
     const std::string companion = CompanionSettingsPath(path);
     std::string error;
-    if (!WriteSettingsFile(companion, dataSet, error)) {
-        tk::MsgBox("Data file not saved: " + path + "\nIts settings file " + companion + " cannot be written: " + error,
-                   tk::vbOKOnly | tk::vbExclamation);
-        return false;
+    PairReplacement pair;
+    bool saved = pair.Begin(path, error);
+    if (saved && !WriteSettingsFile(pair.CompanionTemp(), dataSet, error)) {
+        error = "Its settings file " + companion + " cannot be written: " + error;
+        saved = false;
     }
-    return SaveDataFile(path, dataSet);
+    saved = saved && WriteDataFile(pair.DataTemp(), dataSet, error) && pair.Commit(error);
+    if (!saved)
+        tk::MsgBox("Data file not saved: " + path + "\n" + error, tk::vbOKOnly | tk::vbExclamation);
+    return saved;
 }
 
 } // namespace quintar

@@ -12,9 +12,10 @@ namespace quintar {
 bool LoadDataFile(const std::string &path);
 // The pair of files of data set `dataSet`: its companion settings file
 // (CompanionSettingsPath, written with WriteSettingsFile for that data set)
-// first, then the data file `path` (SaveDataFile). A companion that cannot
-// be written ends the save before the data file is touched, with one box
-// that names both files and the reason. False when either was not written.
+// and the data file `path` (WriteDataFile), replaced together
+// (PairReplacement): when either cannot be written, both files stay as they
+// were and one box names the data file and the reason. False when the pair
+// was not saved.
 bool SaveDataPair(const std::string &path, int32_t dataSet);
 
 } // namespace quintar

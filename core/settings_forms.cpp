@@ -243,7 +243,9 @@ void ApplySettings(const SettingsRecord &r)
         const SettingsView &view = r.Views[v];
         ZoomAnchor[v] = view.ZoomAnchor;
         ViewZoom[v] = view.ViewZoom;
-        BufferInfo[v][0] = view.Adjaddr;
+        // The trigger offsets stay: they belong to the samples each data
+        // set holds, which a settings file does not change (a pair load
+        // gives the data set it fills the offset of its samples).
         BufferInfoM[v] = view.MAdjaddr;
         for (int k = 0; k < 7; ++k)
             ViewPos[v][k] = view.ViewPos[k];

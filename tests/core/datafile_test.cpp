@@ -330,9 +330,9 @@ TEST_F(DataFile, TheCurrentViewsDataSetIsSavedAndFilled)
     EXPECT_EQ(CaptureData.Sample(0, 0, 0), 3);
 }
 
-// The loaded data set takes the trigger offset its companion settings file
-// keeps for it; without one (or above data set 3, which the settings file
-// does not keep) it has none.
+// The loaded data set takes the trigger offset of the saved samples, which
+// the companion keeps in the first view's slot, whichever data set it
+// fills; no other data set's offset changes. Without a companion it has none.
 TEST_F(DataFile, TheLoadedDataSetTakesTheCompanionsTriggerOffset)
 {
     const std::string path = WriteBlocks("run.dso", 12u * ABuflen);
@@ -348,14 +348,15 @@ TEST_F(DataFile, TheLoadedDataSetTakesTheCompanionsTriggerOffset)
 
     CurView = 1;
     BufferInfo[1][0] = 99;
-    BufferInfo[0][0] = 99;
+    BufferInfo[0][0] = 98;
     LoadDataFile(path);
-    EXPECT_EQ(BufferInfo[1][0], 37);
-    EXPECT_EQ(BufferInfo[0][0], 99);
+    EXPECT_EQ(BufferInfo[1][0], 5);
+    EXPECT_EQ(BufferInfo[0][0], 98);
 
     std::filesystem::remove(Path("run.cfg"));
     LoadDataFile(path);
     EXPECT_EQ(BufferInfo[1][0], 0);
+    EXPECT_EQ(BufferInfo[0][0], 98);
 }
 
 // At the 512k length a block is two planes long: the last plane of the last
