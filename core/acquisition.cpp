@@ -1,6 +1,7 @@
 #include "core/acquisition.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/capture.h"
 #include "core/hwcalls.h"
@@ -74,13 +75,35 @@ StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMod
     StartCaptureArgs a;
     // The start reads the planes only for the pattern output data, which
     // the capture-data editor writes into data set 0, whichever data set
-    // this capture fills.
-    a.planes = CaptureData.DataSet(kPatternDataSet);
-    a.plane1 = CaptureData.Plane(1, kPatternDataSet);
-    a.plane2 = CaptureData.Plane(2, kPatternDataSet);
-    a.plane3 = CaptureData.Plane(3, kPatternDataSet);
-    a.plane4 = CaptureData.Plane(4, kPatternDataSet);
-    a.plane5 = CaptureData.Plane(5, kPatternDataSet);
+    // this capture fills. The boards take lane k of board b from plane
+    // 5b + k. A data set 0 held per-board (a capture at the fastest rates)
+    // is handed over as a packed copy of what the editor and the views show
+    // (groups 1 and 3, not captured, as 0), so that data set 0 itself keeps
+    // every sample; the copy lasts until the next start is marshalled. It is
+    // made only when this start loads output data: an output lane and
+    // OutputReload(0) set.
+    static std::vector<uint8_t> packedPattern;
+    uint8_t *planes = CaptureData.DataSet(kPatternDataSet);
+    bool outputLane = false;
+    for (int32_t i = 0; i < ByteGroupCount && i < static_cast<int32_t>(sizeof PodMode); ++i)
+        outputLane = outputLane || PodMode[i] == 0;
+    if (outputLane && OutputReload[0] != 0 && CaptureData.PerBoard(kPatternDataSet)) {
+        packedPattern.assign(kDataSetBytes, 0);
+        for (int b = 0; b < 4; ++b)
+            for (int k = 0; k < 5; ++k)
+                if (BoardByteHeld(kPatternDataSet, k))
+                    std::memcpy(packedPattern.data() + static_cast<std::size_t>(5 * b + k) * kPlaneBytes,
+                                CaptureData.Plane(BoardBytePlane(kPatternDataSet, b, k), kPatternDataSet), kPlaneBytes);
+        planes = packedPattern.data();
+    } else {
+        std::vector<uint8_t>().swap(packedPattern);
+    }
+    a.planes = planes;
+    a.plane1 = planes + 1 * static_cast<std::size_t>(kPlaneBytes);
+    a.plane2 = planes + 2 * static_cast<std::size_t>(kPlaneBytes);
+    a.plane3 = planes + 3 * static_cast<std::size_t>(kPlaneBytes);
+    a.plane4 = planes + 4 * static_cast<std::size_t>(kPlaneBytes);
+    a.plane5 = planes + 5 * static_cast<std::size_t>(kPlaneBytes);
     a.transport = 0;
     a.port = HwPort[0];
     a.regAddrTable = HwRegAddr;
@@ -311,16 +334,29 @@ void AcquisitionController::Complete()
     // The data set is kept aside, so that a failed download leaves the
     // capture it held before.
     kept_.assign(CaptureData.DataSet(d), CaptureData.DataSet(d) + kDataSetBytes);
+    const bool keptPerBoard = CaptureData.PerBoard(d);
+    const std::optional<DataSetOrigin> keptOrigin =
+        CaptureData.Origin(d) ? std::optional<DataSetOrigin>(*CaptureData.Origin(d)) : std::nullopt;
+    const layout::SampleSpan keptHeld = CaptureData.Held(d);
+    // The planes of lanes driving a pattern keep their contents through the
+    // download: the data set moves into the layout the download writes
+    // first, so that those lanes keep their own byte groups.
+    const bool perBoard = DownloadPerBoardLayout(passClock_, passRate_, BoardReturnCode);
+    MoveToLayout(d, perBoard);
     const uint32_t g = generation_;
     const bool ok = library_.EndCapture1(MarshalEndCapture(d, passBoards_, passClock_, passRate_));
     if (!ok) {
         std::memcpy(CaptureData.DataSet(d), kept_.data(), kDataSetBytes);
+        CaptureData.SetPerBoard(d, keptPerBoard);
+        if (keptOrigin)
+            CaptureData.SetOrigin(d, *keptOrigin);
+        CaptureData.SetHeld(d, keptHeld);
         failed_ = true;
         return;
     }
     BufferInfo[d][0] = PlaneTriggerOffset[0];
     // Every reader of the data set takes the planes where this download put them.
-    RecordDataSet(d, DownloadPerBoardLayout(passClock_, passRate_, BoardReturnCode), passClock_, passRate_);
+    RecordDataSet(d, perBoard, passClock_, passRate_);
     services_.RedrawAllTimingViews();
     if (g != generation_)
         return;

@@ -14,19 +14,33 @@ int32_t PatternHexMode = 0;
 
 namespace {
 
-// Plane of data set 0 that holds channel c, or nullptr when there is none.
+constexpr int32_t kBoardChannels = 40;
+constexpr int32_t kBoards = 4;
+
+int BoardOf(int32_t channel) { return channel / kBoardChannels; }
+int GroupOf(int32_t channel) { return channel % kBoardChannels / 8; }
+
+// Whether channel c is one of the four boards' and there is data to show.
+bool ChannelInside(int32_t channel)
+{
+    return channel >= 0 && channel < kBoards * kBoardChannels && CaptureData.Exists();
+}
+
+// The plane where data set 0 holds the channel's byte group, in the layout
+// it is held in; nullptr outside the data and for a group it does not hold.
 uint8_t *ChannelPlane(int32_t channel)
 {
-    if (channel < 0 || channel >= 8 * kPlaneCount || !CaptureData.Exists())
+    if (!ChannelInside(channel) || !BoardByteHeld(kPatternDataSet, GroupOf(channel)))
         return nullptr;
-    return CaptureData.Plane(channel / 8, kPatternDataSet);
+    return CaptureData.Plane(BoardBytePlane(kPatternDataSet, BoardOf(channel), GroupOf(channel)), kPatternDataSet);
 }
 
 uint8_t ChannelMask(int32_t channel) { return static_cast<uint8_t>(1u << (channel % 8)); }
 
 bool InRange(int32_t s) { return s >= 0 && s <= kPatternLastSample; }
 
-// Moves the channel's bit (binary) or the whole byte (hex) of one sample.
+// Moves the channel's bit (binary) or the whole byte (hex) of one sample;
+// a source group that is not held (src nullptr) reads 0.
 struct SampleMover {
     const uint8_t *src;
     uint8_t *dst;
@@ -34,9 +48,10 @@ struct SampleMover {
     bool binary;
     void operator()(int32_t from, int32_t to) const
     {
+        const uint8_t v = src ? src[from] : 0;
         if (!binary) {
-            dst[to] = src[from];
-        } else if (src[from] & srcMask) {
+            dst[to] = v;
+        } else if (v & srcMask) {
             dst[to] = static_cast<uint8_t>(dst[to] | dstMask);
         } else {
             dst[to] = static_cast<uint8_t>(dst[to] & ~dstMask);
@@ -61,7 +76,7 @@ std::vector<std::string_view> Characters(std::string_view text)
 
 bool ViewInside(const PatternView &view)
 {
-    return ChannelPlane(view.channel) != nullptr && view.offset >= 0 &&
+    return ChannelInside(view.channel) && view.offset >= 0 &&
            view.offset <= kPatternSamples - kPatternRows * PatternRowLength(view.binary);
 }
 
@@ -92,7 +107,7 @@ PatternRows PatternRowTexts(const PatternView &view)
     int32_t s = view.offset;
     for (std::string &row : rows) {
         for (int k = 0; k < length; ++k, ++s) {
-            const uint8_t v = plane[s];
+            const uint8_t v = plane ? plane[s] : 0;
             if (view.binary) {
                 row += (v & mask) ? '1' : '0';
             } else {
@@ -104,11 +119,11 @@ PatternRows PatternRowTexts(const PatternView &view)
     return rows;
 }
 
-void StorePatternRowTexts(const PatternView &view, const PatternRows &rows)
+bool StorePatternRowTexts(const PatternView &view, const PatternRows &rows)
 {
-    if (!ViewInside(view))
-        return;
     uint8_t *plane = ChannelPlane(view.channel);
+    if (!ViewInside(view) || !plane)
+        return false;
     const uint8_t mask = ChannelMask(view.channel);
     const int width = view.binary ? 1 : 2;
     int32_t s = view.offset;
@@ -126,6 +141,19 @@ void StorePatternRowTexts(const PatternView &view, const PatternRows &rows)
                 plane[s] = static_cast<uint8_t>(plane[s] | mask);
         }
     }
+    return true;
+}
+
+bool PatternChannelHeld(int32_t channel) { return ChannelPlane(channel) != nullptr; }
+
+std::string PatternNotHeldText(int32_t channel)
+{
+    const int32_t first = channel / 8 * 8;
+    const int k = GroupOf(channel);
+    return "Channels " + std::to_string(first) + " to " + std::to_string(first + 7) + " (board " +
+           std::to_string(BoardOf(channel) + 1) + ", D" + std::to_string(8 * k + 7) + "-D" + std::to_string(8 * k) +
+           ") are not captured at the rate data set 0 was captured with, so they cannot be edited. "
+           "A capture with a pod set to \"Pattern gen.\", with the external clock or at a slower rate keeps them.";
 }
 
 uint8_t PatternHexValue(std::string_view piece) { return static_cast<uint8_t>(LeadingHexValue(piece) & 0xFF); }
@@ -160,9 +188,9 @@ bool MagnifyPattern(int32_t channel, bool binary)
 
 bool CopyPatternChannel(int32_t from, int32_t to, bool binary, int32_t offset)
 {
-    const uint8_t *src = ChannelPlane(from);
+    const uint8_t *src = ChannelPlane(from);   // nullptr reads 0 when the group is not held
     uint8_t *dst = ChannelPlane(to);
-    if (!src || !dst || !InRange(offset))
+    if (!ChannelInside(from) || !dst || !InRange(offset))
         return false;
     const SampleMover move{src, dst, ChannelMask(from), ChannelMask(to), binary};
     int32_t d = offset;

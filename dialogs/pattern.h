@@ -2,10 +2,15 @@
 // set 0 of CaptureData as the editor shows and stores it, the three editing
 // operations, and the reading of its number boxes. No window is needed.
 //
-// Channel c (board b holds 40b..40b + 39) is bit c mod 8 of plane c div 8
-// (five planes a board, whatever the rate); sample s of a plane is its byte
-// s. The editor works on samples 0..131071 of data set 0 only. A byte group
-// is the eight channels of one plane.
+// Channel c is bit c mod 8 of byte group (c mod 40) div 8 of board c div 40,
+// the channel the views show under that number. The group is read where
+// data set 0 holds it (BoardBytePlane, core/capture.h): plane c div 8 in the
+// packed layout, plane 6b + k in the per-board one. There groups 1 and 3
+// (D15-D8, D31-D24) are not captured: the editor shows them as 0, like the
+// views, and writes nothing into them, as the data set has nowhere to keep
+// them; every other edit is made in place, so the capture keeps every
+// sample. Sample s of a group is byte s of its plane. The editor works on
+// samples 0..131071 of data set 0 only; a byte group is eight channels.
 #pragma once
 
 #include <array>
@@ -55,8 +60,16 @@ PatternRows PatternRowTexts(const PatternView &view);
 // bit, any other character, and a missing one, sets it (the other seven
 // channels keep theirs). Hex: each pair of characters is the whole byte
 // (PatternHexValue). Characters beyond the 16th of a row are not read. A
-// view outside the data writes nothing.
-void StorePatternRowTexts(const PatternView &view, const PatternRows &rows);
+// view outside the data, or of a group data set 0 does not hold, writes
+// nothing (false).
+bool StorePatternRowTexts(const PatternView &view, const PatternRows &rows);
+
+// Whether data set 0 keeps samples of the channel's byte group, so that
+// the editor may write it: false for groups 1 and 3 in the per-board
+// layout and for channels outside the four boards.
+bool PatternChannelHeld(int32_t channel);
+// What the editor says when asked to write such a channel.
+std::string PatternNotHeldText(int32_t channel);
 
 // A hexadecimal piece: blanks ignored, reading stops at the first other
 // character that is no hexadecimal digit; empty or no leading digit is 0.
@@ -64,8 +77,10 @@ uint8_t PatternHexValue(std::string_view piece);
 
 // The operations. Each works in place on data set 0 and moves the bit of
 // one channel (binary) or the whole byte of its group (hex); each refuses
-// (false, nothing written) sample numbers outside 0..131071 and channels
-// outside the data.
+// (false, nothing written) sample numbers outside 0..131071, channels
+// outside the data and a channel written that is not held
+// (PatternChannelHeld). A channel copied from reads as shown: 0 when not
+// held.
 //
 // Range copy: samples to..loopTo receive start..last over and over, one
 // sample at a time in increasing order (so an overlap reads what was

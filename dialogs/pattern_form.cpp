@@ -199,9 +199,14 @@ void ShowPatternRows()
     if (!f)
         return;
     BusyFill = 33;
-    const PatternRows rows = PatternRowTexts(f->View());
-    for (int r = 0; r < kPatternRows; ++r)
+    const PatternView view = f->View();
+    const PatternRows rows = PatternRowTexts(view);
+    // A byte group data set 0 does not capture shows 0 and takes no typing.
+    const bool held = PatternChannelHeld(view.channel);
+    for (int r = 0; r < kPatternRows; ++r) {
         f->Text1[r].setText(rows[static_cast<std::size_t>(r)]);
+        f->Text1[r].setLocked(!held);
+    }
     BusyFill = 0;
 }
 
@@ -213,7 +218,12 @@ void StorePatternRows()
     PatternRows rows;
     for (int r = 0; r < kPatternRows; ++r)
         rows[static_cast<std::size_t>(r)] = f->Text1[r].Text();
-    StorePatternRowTexts(f->View(), rows);
+    if (!StorePatternRowTexts(f->View(), rows)) {
+        // Data set 0 no longer holds the group shown (a capture since the
+        // rows were filled): the rows show what it holds instead.
+        ShowPatternRows();
+        return;
+    }
     RedrawAllTimingViews();
 }
 
@@ -227,6 +237,16 @@ bool ReadBox(const tk::TextBox &box, const char *name, int32_t *sample)
         return true;
     tk::MsgBox(std::string(name) + " must be a sample number from 0 to " + std::to_string(kPatternLastSample) + ".",
                tk::vbOKOnly | tk::vbExclamation, "pattern");
+    return false;
+}
+
+// The channel an operation writes must be held in data set 0; otherwise a
+// message says which channels cannot be edited.
+bool Writable(int32_t channel)
+{
+    if (PatternChannelHeld(channel))
+        return true;
+    tk::MsgBox(PatternNotHeldText(channel), tk::vbOKOnly | tk::vbExclamation, "pattern");
     return false;
 }
 
@@ -249,6 +269,8 @@ void PatternCopyRange()
     if (!ReadBox(*f->Text2, "\"Start\"", &start) || !ReadBox(*f->Text3, "\"Last\"", &last) ||
         !ReadBox(*f->Text4, "\"Start\" under \"Copy to\"", &to) || !ReadBox(*f->Text5, "\"Loop to\"", &loopTo))
         return;
+    if (!Writable(f->VScroll1->Value()))
+        return;
     CopyPatternRange(f->VScroll1->Value(), f->BinaryView(), start, last, to, loopTo);
     Finish();
 }
@@ -256,7 +278,7 @@ void PatternCopyRange()
 void PatternMagnify()
 {
     pattern *f = LoadedForm<pattern>();
-    if (!f)
+    if (!f || !Writable(f->VScroll1->Value()))
         return;
     MagnifyPattern(f->VScroll1->Value(), f->BinaryView());
     Finish();
@@ -268,7 +290,7 @@ void PatternCopyChannel()
     if (!f)
         return;
     int32_t offset = 0;
-    if (!ReadBox(*f->Text6, "\"Offset\"", &offset))
+    if (!ReadBox(*f->Text6, "\"Offset\"", &offset) || !Writable(f->VScroll2->Value()))
         return;
     CopyPatternChannel(f->VScroll1->Value(), f->VScroll2->Value(), f->BinaryView(), offset);
     Finish();

@@ -64,14 +64,17 @@ public:
 void OpenPatternEditor();
 
 // The five rows from data set 0 (BusyFill 33 while they are written, 0
-// after).
+// after); locked while the channel's byte group is one data set 0 does not
+// hold (PatternChannelHeld).
 void ShowPatternRows();
-// The five rows into data set 0, then every shown view redrawn.
+// The five rows into data set 0, then every shown view redrawn; when the
+// group is not held the rows are refilled instead.
 void StorePatternRows();
 
 // The operations of the editor's buttons, on what its controls hold. Each
 // refuses, with a message, a number box that is no sample number 0..131071
-// ("Loop to" above the range is first written back as "131071"), then
+// ("Loop to" above the range is first written back as "131071") and a
+// channel to write that data set 0 does not hold (PatternNotHeldText), then
 // redraws the views and refills the rows.
 void PatternCopyRange();
 void PatternMagnify();

@@ -556,6 +556,45 @@ TEST_F(AcquisitionLoop, EachDataSetKeepsTheLayoutOfItsDownload)
     library.failDownload = false;
 }
 
+// The planes of a lane driving a pattern keep their contents through the
+// download. When the download writes the other layout than the data set
+// holds, those contents move with the data set first: board 2's D7-D0 of a
+// per-board data set (plane 6) becomes its packed plane 5, not the second
+// half of board 1's D39-D32 that plane 5 held. A failed download leaves the
+// data set as it was, layout and samples held included.
+TEST_F(AcquisitionLoop, AnOutputLaneKeepsItsOwnByteGroupWhenTheLayoutChanges)
+{
+    CaptureMode = 0;
+    ByteGroupCount = 20;
+    std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
+    ClockSource = 0;
+    RateCode = 0;
+    ViewBuffer[0] = 0;
+    loop.Go();
+    RunToEnd();
+    ASSERT_TRUE(CaptureData.PerBoard(0));
+    std::memset(CaptureData.Plane(5, 0), 0x55, kPlaneBytes);
+    std::memset(CaptureData.Plane(6, 0), 0x66, kPlaneBytes);
+    const layout::SampleSpan held = CaptureData.Held(0);
+
+    PodMode[5] = 0; // board 2, D7-D0 drives a pattern: the packed layout
+    library.failDownload = true;
+    loop.Go();
+    RunToEnd();
+    EXPECT_TRUE(CaptureData.PerBoard(0));
+    EXPECT_EQ(CaptureData.Held(0).end, held.end);
+    EXPECT_EQ(CaptureData.Sample(5, 100, 0), 0x55);
+    EXPECT_EQ(CaptureData.Sample(6, 100, 0), 0x66);
+    EXPECT_NE(CaptureData.Origin(0), nullptr);
+
+    library.failDownload = false;
+    loop.Go();
+    RunToEnd();
+    EXPECT_FALSE(CaptureData.PerBoard(0));
+    EXPECT_EQ(CaptureData.Sample(5, 100, 0), 0x66) << "board 2's D7-D0, in its packed plane";
+    EXPECT_EQ(CaptureData.Sample(6, 100, 0), 0) << "board 2's D15-D8: not captured before";
+}
+
 // A download the library reports as failed is no capture: the data set
 // keeps what it held, nothing is drawn, saved or counted, and the status
 // field says so.

@@ -286,3 +286,26 @@ TEST_F(Editor, ReopeningWithFewerChannelsKeepsTheBarsInRange)
     EXPECT_EQ(editor->Label10->Caption(), "39");
     EXPECT_EQ(PatternCopyTo, 39);
 }
+
+// A capture at the fastest rates can leave data set 0 in the per-board
+// layout while the editor shows D15-D8 (channels 8-15), which that layout
+// does not capture: typing stores nothing and the rows show what is held.
+TEST_F(Editor, AGroupNoLongerHeldTakesNoTyping)
+{
+    Fill();
+    StepTo(*editor->VScroll1, 9);
+    EXPECT_FALSE(editor->Text1[0].Locked());
+    CaptureData.SetPerBoard(0, true);
+    const std::vector<uint8_t> p0 = Plane(0), p1 = Plane(1), p2 = Plane(2);
+    const std::string shown = editor->Text1[0].Text();
+    editor->Text1[0].setSelStart(0);
+    editor->Text1[0].setSelLength(1);
+    editor->Text1[0].simulateTyping(shown[0] == '0' ? "1" : "0");
+    EXPECT_EQ(Plane(0), p0);
+    EXPECT_EQ(Plane(1), p1) << "in this layout plane 1 holds D7-D0 from sample 262,144 on";
+    EXPECT_EQ(Plane(2), p2);
+    for (int r = 0; r < kPatternRows; ++r) {
+        EXPECT_EQ(editor->Text1[r].Text(), "0000000000000000") << r;
+        EXPECT_TRUE(editor->Text1[r].Locked()) << r;
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,111 @@ TEST_F(PatternData, TheEditorNeverTouchesOtherDataSets)
     MagnifyPattern(0, false);
     CopyPatternChannel(0, 0, false, 5);
     EXPECT_EQ(std::vector<uint8_t>(CaptureData.Plane(0, 1), CaptureData.Plane(0, 1) + kPlaneBytes), other);
+}
+
+namespace {
+
+// Data set 0 in the per-board layout (a capture at the two fastest rates
+// with the internal clock): byte group k of board b starts in plane
+// 6b + k; groups 0, 2 and 4 own two planes each, groups 1 and 3 hold no
+// samples. Channel c is board c div 40, group (c mod 40) div 8, bit c mod 8.
+class PerBoardPattern : public PatternData {
+protected:
+    void SetUp() override
+    {
+        PatternData::SetUp();
+        for (int p = 0; p < kPlaneCount; ++p)
+            for (int32_t s = 0; s < kPlaneBytes; ++s)
+                At(p, s) = static_cast<uint8_t>(s * 5 + p * 37 + (s >> 10) + 1);
+        CaptureData.SetPerBoard(0, true);
+        before = Set0();
+    }
+    static std::vector<uint8_t> Set0() { return {CaptureData.DataSet(0), CaptureData.DataSet(0) + kDataSetBytes}; }
+    // Where the channel's byte group starts, or -1 when it holds no samples.
+    struct Channel {
+        int32_t channel;
+        int plane;
+    };
+    static constexpr Channel kChannels[] = {{5, 0},  {8, -1},  {20, 2},  {30, -1}, {33, 4},
+                                            {40, 6}, {48, -1}, {63, 8},  {159, 22}};
+    std::vector<uint8_t> before;
+};
+
+} // namespace
+
+TEST_F(PerBoardPattern, RowsShowEachChannelFromItsOwnByteGroup)
+{
+    for (const Channel &c : kChannels) {
+        SCOPED_TRACE("channel " + std::to_string(c.channel));
+        EXPECT_EQ(PatternChannelHeld(c.channel), c.plane >= 0);
+        for (int32_t offset : {0, 130992}) {
+            const PatternRows binary = PatternRowTexts({c.channel, offset, true});
+            for (int r = 0; r < kPatternRows; ++r)
+                for (int k = 0; k < 16; ++k) {
+                    const int32_t s = offset + 16 * r + k;
+                    const int bit = c.plane < 0 ? 0 : (At(c.plane, s) >> (c.channel % 8)) & 1;
+                    ASSERT_EQ(binary[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)], bit ? '1' : '0') << s;
+                }
+        }
+        const int32_t first = c.channel / 8 * 8;
+        const PatternRows hex = PatternRowTexts({first, 1000, false});
+        char text[3];
+        std::snprintf(text, sizeof text, "%02X", c.plane < 0 ? 0 : At(c.plane, 1000 + 8 * 4 + 7));
+        EXPECT_EQ(hex[4].substr(14), text);
+    }
+    EXPECT_EQ(Set0(), before);
+    // Packed, every channel of the four boards has its group.
+    CaptureData.SetPerBoard(0, false);
+    for (const Channel &c : kChannels)
+        EXPECT_TRUE(PatternChannelHeld(c.channel)) << c.channel;
+    EXPECT_FALSE(PatternChannelHeld(160));
+    EXPECT_FALSE(PatternChannelHeld(-1));
+}
+
+TEST_F(PerBoardPattern, EditsWriteTheHeldGroupInPlaceAndRefuseTheOthers)
+{
+    // Channel 40 is board 2's D0: plane 6, not plane 5 (board 1's D39-D32
+    // from sample 262,144 on).
+    StorePatternRowTexts({40, 0, true}, {"0110100111010001", "", "", "", ""});
+    const char typed[] = "0110100111010001";
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(At(6, k) & 1, typed[k] - '0') << k;
+    const std::vector<uint8_t> now = Set0();
+    for (std::size_t i = 0; i < kDataSetBytes; ++i) {
+        const bool edited = i >= 6u * kPlaneBytes && i < 6u * kPlaneBytes + 80;   // rows 1-4 empty: set
+        ASSERT_EQ(now[i] | (edited ? 1 : 0), before[i] | (edited ? 1 : 0))
+            << "plane " << i / kPlaneBytes << " sample " << i % kPlaneBytes;
+    }
+    EXPECT_TRUE(CaptureData.PerBoard(0)) << "nothing moved";
+
+    // Byte group 2 in hex, and the operations on held groups.
+    StorePatternRowTexts({16, 8, false}, {"A55A", "", "", "", ""});
+    EXPECT_EQ(At(2, 8), 0xA5);
+    EXPECT_EQ(At(2, 9), 0x5A);
+    ASSERT_TRUE(CopyPatternRange(16, false, 8, 9, 100, 103));
+    EXPECT_EQ(At(2, 102), 0xA5);
+    EXPECT_EQ(At(2, 103), 0x5A);
+    ASSERT_TRUE(CopyPatternChannel(16, 120, false, 0));   // board 4's D7-D0: plane 18
+    EXPECT_EQ(At(18, 8), 0xA5);
+    EXPECT_EQ(At(18, 131071), At(2, 131071));
+    const uint8_t first = At(22, 0);
+    ASSERT_TRUE(MagnifyPattern(152, false));                 // board 4's D39-D32
+    EXPECT_EQ(At(22, 1), first);
+    // A group that holds no samples reads as 0: copied, it clears.
+    ASSERT_TRUE(CopyPatternChannel(8, 1, true, 0));
+    for (int32_t s : {0, 77, 131071})
+        EXPECT_EQ(At(0, s) & 2, 0) << s;
+
+    // Groups 1 and 3 have nowhere to keep a sample: nothing is written.
+    before = Set0();
+    StorePatternRowTexts({8, 0, true}, {"1111111111111111", "1", "1", "1", "1"});
+    StorePatternRowTexts({48, 0, false}, {"FFFFFFFFFFFFFFFF", "", "", "", ""});
+    EXPECT_FALSE(CopyPatternRange(30, true, 0, 31, 0, kPatternLastSample));
+    EXPECT_FALSE(MagnifyPattern(8, false));
+    EXPECT_FALSE(CopyPatternChannel(0, 49, true, 0));
+    EXPECT_EQ(Set0(), before);
+    for (int32_t c : {8, 30, 48})
+        EXPECT_EQ(PatternRowTexts({c, 0, true})[0], "0000000000000000") << c;
 }
 
 TEST(PatternBoxes, SampleNumbersAreReadRoundedAndChecked)
