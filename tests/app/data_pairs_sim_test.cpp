@@ -225,8 +225,15 @@ TEST_F(DataPairs, TheCompanionChangesOnlyWhatTheSamplesNeed)
     same.Rising[1] = plain.Rising[1];
     EXPECT_EQ(FormatSettings(same), FormatSettings(plain));
 
+    // The rate changed too: the companion names position 26 in the long
+    // list and the short list's last entry, 25.
     Settings(3, 1);
-    ClearAndLoad("slow.dso");
+    SaveAs("slow2.dso");
+    const SettingsRecord moved = Companion("slow2.cfg");
+    EXPECT_EQ(moved.Rate, 26);
+    EXPECT_EQ(moved.Rate1, 26);
+    EXPECT_EQ(moved.Rate0, kRateList0Count - 1);
+    ClearAndLoad("slow2.dso");
     EXPECT_EQ(RateCode, 33);
     EXPECT_EQ(main->VScroll5->Value(), 26);
 }

@@ -595,6 +595,24 @@ TEST_F(AcquisitionLoop, AnOutputLaneKeepsItsOwnByteGroupWhenTheLayoutChanges)
     EXPECT_EQ(CaptureData.Sample(6, 100, 0), 0) << "board 2's D15-D8: not captured before";
 }
 
+// The data set records the clock and the rate its capture ran with, not
+// what is chosen by the time the download ends.
+TEST_F(AcquisitionLoop, TheOriginNamesTheSettingsTheCaptureRanWith)
+{
+    CaptureMode = 0;
+    std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
+    ClockSource = 1;
+    RateCode = 5;
+    ViewBuffer[0] = 1;
+    loop.Go();
+    ClockSource = 0; // chosen while the capture ran, before the loop saw it
+    RateCode = 7;
+    RunToEnd();
+    ASSERT_NE(CaptureData.Origin(1), nullptr);
+    EXPECT_EQ(CaptureData.Origin(1)->clockSource, 1);
+    EXPECT_EQ(CaptureData.Origin(1)->rateCode, 5);
+}
+
 // A download the library reports as failed is no capture: the data set
 // keeps what it held, nothing is drawn, saved or counted, and the status
 // field says so.
