@@ -604,10 +604,15 @@ TEST_F(AcquisitionLoop, TheOriginNamesTheSettingsTheCaptureRanWith)
     ClockSource = 1;
     RateCode = 5;
     ViewBuffer[0] = 1;
+    // Chosen while the start ran (a box of the library open), so that the
+    // loop does not see it before the download.
+    library.duringStart = [] {
+        ClockSource = 0;
+        RateCode = 7;
+    };
     loop.Go();
-    ClockSource = 0; // chosen while the capture ran, before the loop saw it
-    RateCode = 7;
     RunToEnd();
+    library.duringStart = nullptr;
     ASSERT_NE(CaptureData.Origin(1), nullptr);
     EXPECT_EQ(CaptureData.Origin(1)->clockSource, 1);
     EXPECT_EQ(CaptureData.Origin(1)->rateCode, 5);
