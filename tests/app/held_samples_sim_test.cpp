@@ -196,3 +196,106 @@ INSTANTIATE_TEST_SUITE_P(ShorterCapture, HeldSamples,
                          testing::Values(Case{"Rate5At8k", 3, 0, 8192, 0}, Case{"Rate5At128k", 3, 1, 131072, 0},
                                          Case{"Rate0At32k", 0, 0, 32768, 1}),
                          [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+namespace {
+
+class HeldSamplesPerView : public testing_support::BoardsFixture {
+protected:
+    void SetUp() override
+    {
+        testing_support::BoardsFixture::SetUp();
+        previousChooser = SetFileChooser(&chooser);
+        Boards().script.doneAfter = 1;
+        Mode(0); // Single
+        for (int b = 0; b < 4; ++b)
+            for (int k = 0; k < 5; ++k)
+                Boards().samples[b][k].assign(kSignal, 0x3C);
+    }
+    void TearDown() override
+    {
+        SetFileChooser(previousChooser);
+        testing_support::BoardsFixture::TearDown();
+    }
+    void Settings(int ratePos, int depthPos)
+    {
+        main->VScroll5->setValue(ratePos == 0 ? 1 : 0);
+        main->VScroll5->setValue(ratePos);
+        main->VScroll4->setValue(depthPos == 0 ? 1 : 0);
+        main->VScroll4->setValue(depthPos);
+    }
+    size_t ExportedPositions(int32_t view)
+    {
+        CurView = view;
+        return testing_support::ExportLines(*main, chooser, folder, 0).size() - 1;
+    }
+    testing_support::OneFile chooser;
+    FileChooser *previousChooser = nullptr;
+};
+
+} // namespace
+
+// Under "by point" each view reads its own data set's samples, whatever the
+// depth of the capture last made elsewhere: a view whose data set holds
+// 8,192 samples exports 8,192 - k positions after a 128k capture went into
+// the other view's data set, and one holding 262,144 exports as many as the
+// current depth lets it (never more than it holds).
+TEST_F(HeldSamplesPerView, EachViewReadsItsOwnDataSet)
+{
+    main->data2timing->simulateClick();
+    ASSERT_EQ(Data2Timing, 1);
+    main->munTiming[1].simulateClick();
+    const auto capture = [&](int32_t view, int depthPos) {
+        Settings(3, depthPos);
+        CurView = view;
+        CaptureOnce();
+        EXPECT_EQ(ViewBuffer[view], view);
+        return BufferInfo[ViewBuffer[view]][0];
+    };
+    capture(1, 1);                     // 128k into view 2's data set,
+    const int32_t k1 = capture(1, 0);  // then 8k
+    const int32_t k0 = capture(0, 2);  // 256k into view 1's
+    capture(1, 1);                     // 128k into view 2's, last
+    const int32_t k1b = BufferInfo[1][0];
+    ASSERT_EQ(ABuflen, 131072);
+    EXPECT_EQ(ExportedPositions(1), static_cast<size_t>(131072 - k1b));
+    EXPECT_EQ(ExportedPositions(0), static_cast<size_t>(131072)) << "the current depth's length of a longer set";
+    Settings(3, 0);
+    EXPECT_EQ(ExportedPositions(0), static_cast<size_t>(8192));
+    capture(1, 0);
+    Settings(3, 2);
+    EXPECT_EQ(ExportedPositions(1), static_cast<size_t>(8192 - BufferInfo[1][0])) << "8k held at a depth of 256k";
+    EXPECT_EQ(ExportedPositions(0), static_cast<size_t>(262144 - k0));
+    (void)k1;
+}
+
+// A capture of 256k with the external clock, then the internal clock, whose
+// depth is 512k: every reader stops where the capture's samples end.
+TEST_F(HeldSamplesPerView, ADeeperDepthAfterTheCaptureShowsNothingPastIt)
+{
+    Settings(0, 1);
+    main->mnurising[0].simulateClick(); // Source, External, Rising
+    ASSERT_EQ(ABuflen, 262144);
+    CaptureOnce();
+    const int32_t k = BufferInfo[ViewBuffer[0]][0];
+    main->mnuInternal[0].simulateClick();
+    ASSERT_EQ(ABuflen, 524288);
+    EXPECT_EQ(ExportedPositions(0), static_cast<size_t>(262144 - k));
+    // All zeros on board 1's D7-D0: the data holds 0x3C only, and nothing
+    // past it is read.
+    for (int w = 0; w < 4; ++w) {
+        SearchPattern[4 * w] = SearchPattern[4 * w + 1] = 0;
+        SearchPattern[4 * w + 2] = 0xFFFFFF;
+        SearchPattern[4 * w + 3] = 0xFFFF;
+    }
+    SearchPattern[2] = 0xFFFF00;
+    ViewPos[0][0] = 0;
+    EXPECT_EQ(SearchFromCursor(0, 0, 1), 0);
+    EXPECT_EQ(SearchFromCursor(0, 0, 0), 0);
+    uint8_t levels[168];
+    ViewPos[0][0] = 262144 - k;
+    ReadCursorLevels(0, 0, levels);
+    EXPECT_EQ(std::count(levels, levels + 168, 1), 0);
+    ViewPos[0][0] = 262144 - k - 1;
+    ReadCursorLevels(0, 0, levels);
+    EXPECT_GT(std::count(levels, levels + 168, 1), 0) << "0x3C: channels 2 to 5 of each group are high";
+}
