@@ -50,13 +50,7 @@ public:
     {
         testing_support::BoardsFixture::SetUp();
         previousChooser = SetFileChooser(&chooser);
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 5; ++k) {
-                std::vector<uint8_t> &v = Boards().samples[b][k];
-                v.resize(kSignal);
-                for (int n = 0; n < kSignal; ++n)
-                    v[n] = Signal(b, k, n);
-            }
+        PlantEveryLane(kSignal, Signal);
         Boards().script.doneAfter = 1;
         Mode(0); // Single
     }
@@ -66,13 +60,6 @@ public:
         testing_support::BoardsFixture::TearDown();
     }
 
-    void Settings(int ratePos, int depthPos)
-    {
-        main->VScroll5->setValue(ratePos == 0 ? 1 : 0);
-        main->VScroll5->setValue(ratePos);
-        main->VScroll4->setValue(depthPos == 0 ? 1 : 0);
-        main->VScroll4->setValue(depthPos);
-    }
     std::string Path(const std::string &name) const { return (folder / name).string(); }
     void SaveAs(const std::string &name)
     {
@@ -104,6 +91,7 @@ public:
     }
 
     using testing_support::BoardsFixture::main;
+    using testing_support::BoardsFixture::Panel;
 
     testing_support::OneFile chooser;
     FileChooser *previousChooser = nullptr;
@@ -129,8 +117,8 @@ TEST_F(DataPairs, ASaveAfterASettingChangedLoadsBackAsCaptured)
     const auto nothing = [](DataPairs &) {};
     const std::vector<Scenario> scenarios = {
         // Rate list 1 (codes 0, 2, 4 to 33): position 5 is code 7, position 8 code 10.
-        {"rate by its list position", 5, 1, nothing, [](DataPairs &t) { t.Settings(8, 1); }, 7, 131072, 0},
-        {"256k, then 8k", 3, 2, nothing, [](DataPairs &t) { t.Settings(3, 0); }, 5, 262144, 0},
+        {"rate by its list position", 5, 1, nothing, [](DataPairs &t) { t.Panel(8, 1); }, 7, 131072, 0},
+        {"256k, then 8k", 3, 2, nothing, [](DataPairs &t) { t.Panel(3, 0); }, 5, 262144, 0},
         {"32k at rate code 0, then a pod to pattern output", 0, 0, nothing,
          [](DataPairs &t) {
              t.main->pod->simulateClick();
@@ -151,7 +139,7 @@ TEST_F(DataPairs, ASaveAfterASettingChangedLoadsBackAsCaptured)
     for (const Scenario &s : scenarios) {
         SCOPED_TRACE(s.name);
         main->mnuInternal[0].simulateClick();
-        Settings(s.ratePos, s.depthPos);
+        Panel(s.ratePos, s.depthPos);
         s.before(*this);
         for (int i = 0; i < 20; ++i)
             PodMode[i] = 1;
@@ -170,7 +158,7 @@ TEST_F(DataPairs, ASaveAfterASettingChangedLoadsBackAsCaptured)
         EXPECT_EQ(companion.DepthPos, s.depthPos);
 
         // Another capture at other settings between, then the load.
-        Settings(10, 0);
+        Panel(10, 0);
         main->mnuInternal[0].simulateClick();
         ClearAndLoad(name + ".dso");
         EXPECT_EQ(RateCode, s.rateCode);
@@ -187,7 +175,7 @@ TEST_F(DataPairs, ASaveAfterASettingChangedLoadsBackAsCaptured)
 
         // A loaded pair keeps its origin too: saved again after another
         // change, it still loads back whole.
-        Settings(12, 2);
+        Panel(12, 2);
         SaveAs(name + "b.dso");
         ClearAndLoad(name + "b.dso");
         EXPECT_EQ(RateCode, s.rateCode);
@@ -200,7 +188,7 @@ TEST_F(DataPairs, ASaveAfterASettingChangedLoadsBackAsCaptured)
 // origin does not change is the one "Save Setting As" writes.
 TEST_F(DataPairs, TheCompanionChangesOnlyWhatTheSamplesNeed)
 {
-    Settings(26, 0);
+    Panel(26, 0);
     ASSERT_EQ(RateCode, 33);
     // A capture at one sample a second would take minutes: its download is
     // recorded as the acquisition records it.
@@ -227,7 +215,7 @@ TEST_F(DataPairs, TheCompanionChangesOnlyWhatTheSamplesNeed)
 
     // The rate changed too: the companion names position 26 in the long
     // list and the short list's last entry, 25.
-    Settings(3, 1);
+    Panel(3, 1);
     SaveAs("slow2.dso");
     const SettingsRecord moved = Companion("slow2.cfg");
     EXPECT_EQ(moved.Rate, 26);
@@ -243,11 +231,11 @@ TEST_F(DataPairs, TheCompanionChangesOnlyWhatTheSamplesNeed)
 TEST_F(DataPairs, TheViewsOwnDataSetIsSavedWithItsOrigin)
 {
     ViewBuffer[0] = LastBuffer;
-    Settings(5, 1);
+    Panel(5, 1);
     CaptureOnce();
     ASSERT_NE(CaptureData.Origin(LastBuffer), nullptr);
     const std::vector<std::string> lines = Exports();
-    Settings(3, 0);
+    Panel(3, 0);
     SaveAs("last.dso");
     ClearAndLoad("last.dso");
     EXPECT_EQ(RateCode, 7);
@@ -259,14 +247,14 @@ TEST_F(DataPairs, TheViewsOwnDataSetIsSavedWithItsOrigin)
 // byte for byte, says why once, and the earlier pair still loads.
 TEST_F(DataPairs, AFailedDataFileKeepsTheEarlierPair)
 {
-    Settings(3, 2);
+    Panel(3, 2);
     CaptureOnce();
     const std::vector<std::string> lines = Exports();
     SaveAs("a.dso");
     const std::string cfg = FileBytes(folder / "a.cfg"), dso = FileBytes(folder / "a.dso");
     ASSERT_EQ(dso.size(), 24u * 262144);
 
-    Settings(5, 1);
+    Panel(5, 1);
     CaptureOnce();
     // The process may write files a little longer than the companion: it
     // fits, the data file (24 planes of 128k) does not.
@@ -307,7 +295,7 @@ TEST_F(DataPairs, OffsetsTravelWithTheirDataSet)
     main->data2timing->simulateClick(); // Timing > "Data1-n to timing by point"
     ASSERT_EQ(Data2Timing, 1);
     main->munTiming[1].simulateClick();
-    Settings(3, 0);
+    Panel(3, 0);
     for (int v : {0, 1}) {
         CurView = v;
         CaptureOnce();
@@ -343,7 +331,7 @@ TEST_F(DataPairs, OffsetsTravelWithTheirDataSet)
 TEST_F(DataPairs, TheStartUpPatternSurvivesASaveAtAnySettings)
 {
     ASSERT_EQ(CaptureData.Origin(0), nullptr);
-    Settings(0, 1);
+    Panel(0, 1);
     ASSERT_EQ(ABuflen, 524288);
     const std::vector<std::string> lines = Exports();
     ASSERT_EQ(lines.size(), 2u * (262144 + 1)) << "the pattern holds one plane";

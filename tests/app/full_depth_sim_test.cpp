@@ -54,13 +54,7 @@ protected:
     {
         testing_support::BoardsFixture::SetUp();
         previousChooser = SetFileChooser(&chooser);
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 5; ++k) {
-                std::vector<uint8_t> &v = Boards().samples[b][k];
-                v.resize(kSignal);
-                for (int n = 0; n < kSignal; ++n)
-                    v[n] = Signal(b, k, n);
-            }
+        PlantEveryLane(kSignal, Signal);
         Boards().script.doneAfter = 1;
         Mode(0); // Single
         // The panel's rate bar at its first entry, "500MSa(2ns)": rate code 0.

@@ -65,14 +65,6 @@ protected:
             for (int k = 0; k < 5; ++k)
                 Boards().samples[b][k].assign(kSignal, value);
     }
-    // The rate bar and the depth bar of the main window's panel.
-    void Settings(int ratePos, int depthPos)
-    {
-        main->VScroll5->setValue(ratePos == 0 ? 1 : 0);
-        main->VScroll5->setValue(ratePos);
-        main->VScroll4->setValue(depthPos == 0 ? 1 : 0);
-        main->VScroll4->setValue(depthPos);
-    }
     int32_t Offset() const { return BufferInfo[ViewBuffer[0]][0]; }
     std::vector<std::string> ExportLines(int b) { return testing_support::ExportLines(*main, chooser, folder, b); }
 
@@ -89,13 +81,13 @@ TEST_P(HeldSamples, NoReaderShowsWhatTheLastDownloadDidNotWrite)
 {
     const Case &c = GetParam();
     // 256k of 0xAA at rate code 5.
-    Settings(3, 2);
+    Panel(3, 2);
     ASSERT_EQ(ABuflen, 262144);
     Plant(0xAA);
     CaptureOnce();
     ASSERT_EQ(CaptureData.Sample(0, 200000, 0), 0xAA);
 
-    Settings(c.ratePos, c.depthPos);
+    Panel(c.ratePos, c.depthPos);
     ASSERT_EQ(ABuflen, c.length);
     Plant(0x55);
     CaptureOnce();
@@ -216,13 +208,6 @@ protected:
         SetFileChooser(previousChooser);
         testing_support::BoardsFixture::TearDown();
     }
-    void Settings(int ratePos, int depthPos)
-    {
-        main->VScroll5->setValue(ratePos == 0 ? 1 : 0);
-        main->VScroll5->setValue(ratePos);
-        main->VScroll4->setValue(depthPos == 0 ? 1 : 0);
-        main->VScroll4->setValue(depthPos);
-    }
     size_t ExportedPositions(int32_t view)
     {
         CurView = view;
@@ -245,7 +230,7 @@ TEST_F(HeldSamplesPerView, EachViewReadsItsOwnDataSet)
     ASSERT_EQ(Data2Timing, 1);
     main->munTiming[1].simulateClick();
     const auto capture = [&](int32_t view, int depthPos) {
-        Settings(3, depthPos);
+        Panel(3, depthPos);
         CurView = view;
         CaptureOnce();
         EXPECT_EQ(ViewBuffer[view], view);
@@ -259,10 +244,10 @@ TEST_F(HeldSamplesPerView, EachViewReadsItsOwnDataSet)
     ASSERT_EQ(ABuflen, 131072);
     EXPECT_EQ(ExportedPositions(1), static_cast<size_t>(131072 - k1b));
     EXPECT_EQ(ExportedPositions(0), static_cast<size_t>(131072)) << "the current depth's length of a longer set";
-    Settings(3, 0);
+    Panel(3, 0);
     EXPECT_EQ(ExportedPositions(0), static_cast<size_t>(8192));
     capture(1, 0);
-    Settings(3, 2);
+    Panel(3, 2);
     EXPECT_EQ(ExportedPositions(1), static_cast<size_t>(8192 - BufferInfo[1][0])) << "8k held at a depth of 256k";
     EXPECT_EQ(ExportedPositions(0), static_cast<size_t>(262144 - k0));
     (void)k1;
@@ -272,7 +257,7 @@ TEST_F(HeldSamplesPerView, EachViewReadsItsOwnDataSet)
 // depth is 512k: every reader stops where the capture's samples end.
 TEST_F(HeldSamplesPerView, ADeeperDepthAfterTheCaptureShowsNothingPastIt)
 {
-    Settings(0, 1);
+    Panel(0, 1);
     main->mnurising[0].simulateClick(); // Source, External, Rising
     ASSERT_EQ(ABuflen, 262144);
     CaptureOnce();

@@ -178,13 +178,7 @@ protected:
     void SetUp() override
     {
         PatternOutputWithBoards::SetUp();
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 5; ++k) {
-                std::vector<uint8_t> &v = Boards().samples[b][k];
-                v.resize(kDeepSignal);
-                for (int n = 0; n < kDeepSignal; ++n)
-                    v[n] = DeepSignal(b, k, n);
-            }
+        PlantEveryLane(kDeepSignal, DeepSignal);
         main->VScroll5->setValue(1);   // the rate bar onto "500MSa(2ns)"
         main->VScroll5->setValue(0);
         main->VScroll4->setValue(1);

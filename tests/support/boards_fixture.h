@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/acquisition_services.h"
 #include "app/velmar.h"
@@ -52,6 +53,18 @@ protected:
             Boards().samples[0][1][n] = CountByte(n);
         }
     }
+    // Every lane of every board: `length` samples, sample n of byte group k
+    // of board b being signal(b, k, n).
+    template <class Signal> void PlantEveryLane(int length, Signal signal)
+    {
+        for (int b = 0; b < 4; ++b)
+            for (int k = 0; k < 5; ++k) {
+                std::vector<uint8_t> &v = Boards().samples[b][k];
+                v.resize(static_cast<std::size_t>(length));
+                for (int n = 0; n < length; ++n)
+                    v[static_cast<std::size_t>(n)] = signal(b, k, n);
+            }
+    }
     // The planted signal evaluated against the trigger RAM: captures keep
     // kPretrigger samples before the trigger; "Single" capture mode.
     void TriggerOnTheSignal()
@@ -63,6 +76,15 @@ protected:
         Mode(0);
     }
     void Mode(int mode) { main->VScroll3->setValue(mode); }
+    // The panel's rate and depth bars at the positions given, each written
+    // from a neighbouring position first so that its handler runs.
+    void Panel(int ratePos, int depthPos)
+    {
+        main->VScroll5->setValue(ratePos == 0 ? 1 : 0);
+        main->VScroll5->setValue(ratePos);
+        main->VScroll4->setValue(depthPos == 0 ? 1 : 0);
+        main->VScroll4->setValue(depthPos);
+    }
     void Press(const std::string &key) { main->Toolbar1->Buttons(key).simulateClick(); }
     bool Idle()
     {

@@ -290,6 +290,21 @@ protected:
         ASSERT_EQ(call.Stat(hw, sb), 6);
     }
 
+    // One repetitive capture at timebase 0 on channel A rising through 190,
+    // a delay of 100 and 1000 samples.
+    void CaptureRisingAt190(bool interleave)
+    {
+        sb[gx::kInterleaveMode] = interleave ? 1 : 0;
+        call = Call{};
+        call.codes[1] = 0;
+        call.timebase = 0;
+        call.trig[0] = 190;
+        call.slope[0] = 1;
+        call.delay = 100;
+        call.length = 1000;
+        call.Capture(hw, sb);
+    }
+
     Call call;
 };
 
@@ -458,15 +473,7 @@ TEST_F(ScopeRepetitive, AccumulationStaysInsideTheSamplesRead)
         SCOPED_TRACE(row.name);
         qsim::ScopeSetup s = FreshSquareWaves(row.period);
         Open(s);
-        sb[gx::kInterleaveMode] = row.interleave ? 1 : 0;
-        call = Call{};
-        call.codes[1] = 0;
-        call.timebase = 0;
-        call.trig[0] = 190;
-        call.slope[0] = 1;
-        call.delay = 100;
-        call.length = 1000;
-        call.Capture(hw, sb);
+        CaptureRisingAt190(row.interleave);
         const int32_t g = row.interleave ? 4048 : 4224;
         for (int c = 0; c < 2; ++c) {
             uint8_t *x = Internal(c) + hw[gx::kSkip];
@@ -566,15 +573,7 @@ TEST_F(ScopeRepetitive, LastSamplesOfTheReadReachTheirSlotsAtAnySkip)
                 Open(s, link.read);
                 ASSERT_EQ(sb[gx::kScopeLink], link.scopeLink);
                 hw[gx::kSkip] = skip;
-                sb[gx::kInterleaveMode] = sc.interleave ? 1 : 0;
-                call = Call{};
-                call.codes[1] = 0;
-                call.timebase = 0;
-                call.trig[0] = 190;
-                call.slope[0] = 1;
-                call.delay = 100;
-                call.length = 1000;
-                call.Capture(hw, sb);
+                CaptureRisingAt190(sc.interleave);
                 for (int c = 0; c < 2; ++c) {
                     uint8_t *x = Internal(c);
                     std::fill(x, x + skip, 0x11);
