@@ -1,7 +1,6 @@
 #include "core/acquisition.h"
 
 #include <cstring>
-#include <optional>
 
 #include "core/capture.h"
 #include "core/hwcalls.h"
@@ -88,12 +87,8 @@ StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMod
     for (int32_t i = 0; i < ByteGroupCount && i < static_cast<int32_t>(sizeof PodMode); ++i)
         outputLane = outputLane || PodMode[i] == 0;
     if (outputLane && OutputReload[0] != 0 && CaptureData.PerBoard(kPatternDataSet)) {
-        packedPattern.assign(kDataSetBytes, 0);
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 5; ++k)
-                if (BoardByteHeld(kPatternDataSet, k))
-                    std::memcpy(packedPattern.data() + static_cast<std::size_t>(5 * b + k) * kPlaneBytes,
-                                CaptureData.Plane(BoardBytePlane(kPatternDataSet, b, k), kPatternDataSet), kPlaneBytes);
+        packedPattern.assign(planes, planes + kDataSetBytes);
+        MovePlanesToLayout(packedPattern.data(), true, false);
         planes = packedPattern.data();
     } else {
         std::vector<uint8_t>().swap(packedPattern);
@@ -334,10 +329,7 @@ void AcquisitionController::Complete()
     // The data set is kept aside, so that a failed download leaves the
     // capture it held before.
     kept_.assign(CaptureData.DataSet(d), CaptureData.DataSet(d) + kDataSetBytes);
-    const bool keptPerBoard = CaptureData.PerBoard(d);
-    const std::optional<DataSetOrigin> keptOrigin =
-        CaptureData.Origin(d) ? std::optional<DataSetOrigin>(*CaptureData.Origin(d)) : std::nullopt;
-    const layout::SampleSpan keptHeld = CaptureData.Held(d);
+    const CaptureArray::Record kept = CaptureData.Kept(d);
     // The planes of lanes driving a pattern keep their contents through the
     // download: the data set moves into the layout the download writes
     // first, so that those lanes keep their own byte groups.
@@ -347,10 +339,7 @@ void AcquisitionController::Complete()
     const bool ok = library_.EndCapture1(MarshalEndCapture(d, passBoards_, passClock_, passRate_));
     if (!ok) {
         std::memcpy(CaptureData.DataSet(d), kept_.data(), kDataSetBytes);
-        CaptureData.SetPerBoard(d, keptPerBoard);
-        if (keptOrigin)
-            CaptureData.SetOrigin(d, *keptOrigin);
-        CaptureData.SetHeld(d, keptHeld);
+        CaptureData.PutBack(d, kept);
         failed_ = true;
         return;
     }

@@ -77,6 +77,23 @@ void CaptureArray::SetHeld(int32_t d, layout::SampleSpan span)
     held_[static_cast<std::size_t>(d)] = span;
 }
 
+CaptureArray::Record CaptureArray::Kept(int32_t d) const
+{
+    Record r;
+    r.perBoard = PerBoard(d);
+    if (const DataSetOrigin *origin = Origin(d))
+        r.origin = *origin;
+    r.held = Held(d);
+    return r;
+}
+
+void CaptureArray::PutBack(int32_t d, const Record &record)
+{
+    SetPerBoard(d, record.perBoard);
+    origin_[static_cast<std::size_t>(d)] = record.origin;
+    SetHeld(d, record.held);
+}
+
 const DataSetOrigin *CaptureArray::Origin(int32_t d) const
 {
     if (d < 0 || d > lastSet_ || !origin_[static_cast<std::size_t>(d)])
@@ -233,11 +250,6 @@ uint8_t ViewLayoutCode(int32_t d) { return CaptureData.PerBoard(d) ? 0 : 5; }
 int32_t BoardBytePlane(int32_t d, int32_t b, int32_t k)
 {
     return layout::LanePlane(CaptureData.PerBoard(d), b, k);
-}
-
-int64_t BoardByteSamples(int32_t d)
-{
-    return (CaptureData.PerBoard(d) ? 2 : 1) * static_cast<int64_t>(kPlaneBytes);
 }
 
 bool BoardByteHeld(int32_t d, int32_t k) { return k >= 0 && k <= 4 && !(CaptureData.PerBoard(d) && k % 2 == 1); }

@@ -87,6 +87,15 @@ public:
     // start-up, a reset or an edit filled it.
     const DataSetOrigin *Origin(int32_t d) const;
     void SetOrigin(int32_t d, const DataSetOrigin &origin);
+    // Everything recorded of data set d besides its bytes (layout, origin,
+    // samples held), to put back when what was to fill it failed.
+    struct Record {
+        bool perBoard = false;
+        std::optional<DataSetOrigin> origin;
+        layout::SampleSpan held;
+    };
+    Record Kept(int32_t d) const;
+    void PutBack(int32_t d, const Record &record);
 
 private:
     struct Free {
@@ -160,10 +169,6 @@ bool SettingsPerBoardLayout();
 uint8_t ViewLayoutCode(int32_t d);
 // Plane of byte group k (0 to 4) of board b (0 to 3) in data set d.
 int32_t BoardBytePlane(int32_t d, int32_t b, int32_t k);
-// Samples a byte group holds from the start of its plane in data set d's
-// layout: in the per-board layout a group runs on into the next plane (the
-// 512k depth), in the packed one it ends with its plane.
-int64_t BoardByteSamples(int32_t d);
 // Whether byte group k (0 to 4) has samples of its own in data set d: in
 // the per-board layout groups 1 and 3 are not captured, and the planes
 // their channels would name hold the second half of groups 0 and 2.

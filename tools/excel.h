@@ -57,9 +57,9 @@ bool ParseExcelAddress(const std::string &text, int32_t *value);
 int32_t ClampExcelTo(int32_t from, int32_t to, int32_t lastCursorPos);
 
 // True when every sample the rows from..to read (address + offset, the
-// data set's trigger offset) lies inside the samples a byte group holds
-// (laneSamples: one plane, or two in the per-board layout,
-// BoardByteSamples of core/capture.h); true for no rows.
+// data set's trigger offset) lies inside the samples the data set holds
+// (laneSamples: the end of CaptureArray::Held of core/capture.h, what its
+// download or data file wrote); true for no rows.
 bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset, int64_t laneSamples = 0x40000);
 // The box text for a range that is not inside, with the range that can be
 // transferred: from the first address whose sample lies in the byte group

@@ -49,15 +49,9 @@ public:
     void SetUp() override
     {
         testing_support::BoardsFixture::SetUp();
-        previousChooser = SetFileChooser(&chooser);
+        AnswerFileDialogs();
         PlantEveryLane(kSignal, Signal);
-        Boards().script.doneAfter = 1;
-        Mode(0); // Single
-    }
-    void TearDown() override
-    {
-        SetFileChooser(previousChooser);
-        testing_support::BoardsFixture::TearDown();
+        SingleCaptures();
     }
 
     std::string Path(const std::string &name) const { return (folder / name).string(); }
@@ -93,8 +87,6 @@ public:
     using testing_support::BoardsFixture::main;
     using testing_support::BoardsFixture::Panel;
 
-    testing_support::OneFile chooser;
-    FileChooser *previousChooser = nullptr;
 };
 
 // A capture, a change of the settings its samples depend on, Save Data As

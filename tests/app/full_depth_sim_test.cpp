@@ -53,20 +53,13 @@ protected:
     void SetUp() override
     {
         testing_support::BoardsFixture::SetUp();
-        previousChooser = SetFileChooser(&chooser);
+        AnswerFileDialogs();
         PlantEveryLane(kSignal, Signal);
-        Boards().script.doneAfter = 1;
-        Mode(0); // Single
-        // The panel's rate bar at its first entry, "500MSa(2ns)": rate code 0.
-        main->VScroll5->setValue(1);
-        main->VScroll5->setValue(0);
-        main->VScroll4->setValue(1);
+        SingleCaptures();
+        // The panel's rate bar at its first entry, "500MSa(2ns)": rate code 0;
+        // the second memory position.
+        Panel(0, 1);
         ASSERT_EQ(RateCode, 0);
-    }
-    void TearDown() override
-    {
-        SetFileChooser(previousChooser);
-        testing_support::BoardsFixture::TearDown();
     }
 
     void ExternalClock()
@@ -137,8 +130,6 @@ protected:
         main->mnuFileOpen->simulateClick();
     }
 
-    testing_support::OneFile chooser;
-    FileChooser *previousChooser = nullptr;
 };
 
 } // namespace

@@ -50,14 +50,8 @@ protected:
     void SetUp() override
     {
         BoardsFixtureT::SetUp();
-        previousChooser = SetFileChooser(&chooser);
-        Boards().script.doneAfter = 1;
-        Mode(0); // Single
-    }
-    void TearDown() override
-    {
-        SetFileChooser(previousChooser);
-        BoardsFixtureT::TearDown();
+        AnswerFileDialogs();
+        SingleCaptures();
     }
     void Plant(uint8_t value)
     {
@@ -68,8 +62,6 @@ protected:
     int32_t Offset() const { return BufferInfo[ViewBuffer[0]][0]; }
     std::vector<std::string> ExportLines(int b) { return testing_support::ExportLines(*main, chooser, folder, b); }
 
-    testing_support::OneFile chooser;
-    FileChooser *previousChooser = nullptr;
 };
 
 // Board 1's D7-D0 column of an export line.
@@ -196,25 +188,17 @@ protected:
     void SetUp() override
     {
         testing_support::BoardsFixture::SetUp();
-        previousChooser = SetFileChooser(&chooser);
-        Boards().script.doneAfter = 1;
-        Mode(0); // Single
+        AnswerFileDialogs();
+        SingleCaptures();
         for (int b = 0; b < 4; ++b)
             for (int k = 0; k < 5; ++k)
                 Boards().samples[b][k].assign(kSignal, 0x3C);
-    }
-    void TearDown() override
-    {
-        SetFileChooser(previousChooser);
-        testing_support::BoardsFixture::TearDown();
     }
     size_t ExportedPositions(int32_t view)
     {
         CurView = view;
         return testing_support::ExportLines(*main, chooser, folder, 0).size() - 1;
     }
-    testing_support::OneFile chooser;
-    FileChooser *previousChooser = nullptr;
 };
 
 } // namespace

@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         BoardsFixtureT::SetUp();
-        previousChooser = SetFileChooser(&chooser);
+        AnswerFileDialogs();
         const int b = GetParam().board;
         for (int c = 0; c < 4; ++c)
             for (int k = 0; k < 5; ++k)
@@ -72,8 +72,7 @@ protected:
         for (int n = 0; n < kSignalLength; ++n)
             for (int k : {0, 2, 4})
                 Boards().samples[b][k][n] = Planted(k, n);
-        Boards().script.doneAfter = 1;
-        Mode(0);   // Single
+        SingleCaptures();
 
         // The panel's rate bar at its first entry, "500MSa(2ns)": rate code 0
         // (from the next entry, should an earlier test have left it there).
@@ -97,11 +96,6 @@ protected:
         case Setup::InternalClock:
             break;
         }
-    }
-    void TearDown() override
-    {
-        SetFileChooser(previousChooser);
-        BoardsFixtureT::TearDown();
     }
 
     bool PerBoard() const { return GetParam().setup == Setup::InternalClock; }
@@ -140,8 +134,6 @@ protected:
         return -1;
     }
 
-    testing_support::OneFile chooser;
-    FileChooser *previousChooser = nullptr;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // the real board and view libraries.
 #pragma once
 
+#include "support/board_export.h"
 #include "support/program_fixture.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "app/velmar.h"
 #include "core/mdi_sdi_form.h"
 #include "sim/sim.h"
+#include "tools/filechooser.h"
 
 namespace quintar::testing_support {
 
@@ -75,7 +77,30 @@ protected:
         Boards().script.doneAfter = 2;
         Mode(0);
     }
+    void TearDown() override
+    {
+        if (answering_)
+            SetFileChooser(previousChooser_);
+        answering_ = false;
+        ProgramFixtureT<Base>::TearDown();
+    }
+
+    // Every file dialog answered with chooser.path from now to the end of
+    // the test.
+    void AnswerFileDialogs()
+    {
+        if (!answering_)
+            previousChooser_ = SetFileChooser(&chooser);
+        answering_ = true;
+    }
+
     void Mode(int mode) { main->VScroll3->setValue(mode); }
+    // "Single" capture mode, the boards done at the first status read.
+    void SingleCaptures()
+    {
+        Boards().script.doneAfter = 1;
+        Mode(0);
+    }
     // The panel's rate and depth bars at the positions given, each written
     // from a neighbouring position first so that its handler runs.
     void Panel(int ratePos, int depthPos)
@@ -98,9 +123,14 @@ protected:
         ASSERT_EQ(main->Text21->Text(), "Completed");
     }
 
+    OneFile chooser;
     std::shared_ptr<qsim::Machine> machine;
     Velmar *main = nullptr;
     int startDialogs = 0;   // start-up (or model) dialogs shown
+
+private:
+    FileChooser *previousChooser_ = nullptr;
+    bool answering_ = false;
 };
 
 using BoardsFixture = BoardsFixtureT<>;
