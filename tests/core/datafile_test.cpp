@@ -353,7 +353,21 @@ TEST_F(DataFile, TheLoadedDataSetTakesTheCompanionsTriggerOffset)
     EXPECT_EQ(BufferInfo[1][0], 5);
     EXPECT_EQ(BufferInfo[0][0], 98);
 
+    // Data set 5 (view 6 under "by point"), whose slot no settings file has.
+    LastBuffer = 9;
+    CaptureData.Create(LastBuffer);
+    CurView = 5;
+    ViewBuffer[5] = 5;
+    LoadDataFile(path);
+    EXPECT_EQ(BufferInfo[5][0], 5);
+    // A data set's companion carries that data set's offset in the slot.
+    BufferInfo[5][0] = 40;
+    auto described = std::make_unique<SettingsRecord>();
+    DescribeDataSet(*described, 5);
+    EXPECT_EQ(described->Views[0].Adjaddr, 40);
+
     std::filesystem::remove(Path("run.cfg"));
+    CurView = 1;
     LoadDataFile(path);
     EXPECT_EQ(BufferInfo[1][0], 0);
     EXPECT_EQ(BufferInfo[0][0], 98);
