@@ -69,7 +69,7 @@ void PrepareCaptureArguments()
     }
 }
 
-StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode)
+StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, const CaptureRecord &capture)
 {
     StartCaptureArgs a;
     // The start reads the planes only for the pattern output data, which
@@ -83,9 +83,7 @@ StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMod
     // OutputReload(0) set.
     static std::vector<uint8_t> packedPattern;
     uint8_t *planes = CaptureData.DataSet(kPatternDataSet);
-    bool outputLane = false;
-    for (int32_t i = 0; i < ByteGroupCount && i < static_cast<int32_t>(sizeof PodMode); ++i)
-        outputLane = outputLane || PodMode[i] == 0;
+    const bool outputLane = layout::OutputLaneAmong(capture.origin.podMode, capture.laneCount);
     if (outputLane && OutputReload[0] != 0 && CaptureData.PerBoard(kPatternDataSet)) {
         packedPattern.assign(planes, planes + kDataSetBytes);
         MovePlanesToLayout(packedPattern.data(), true, false);
@@ -104,16 +102,16 @@ StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMod
     a.regAddrTable = HwRegAddr;
     a.shadowTable = HwShadow;
     a.boards = boards;
-    a.memVariant = static_cast<uint8_t>(DepthIndex);
+    a.memVariant = capture.memVariant;
     a.modelCode = static_cast<uint8_t>(BoardReturnCode);
-    a.podMode = PodMode;
-    a.laneCount = static_cast<uint8_t>(ByteGroupCount);
+    a.podMode = capture.origin.podMode;
+    a.laneCount = static_cast<uint8_t>(capture.laneCount);
     a.outputFlag = OutputReload;
     a.unused17 = &UnusedByte;
     a.trigPos = TrigPos[d];
     a.outputMode = PatternOutputMode;
-    a.clockMode = clockMode;
-    a.rateCode = rateCode;
+    a.clockMode = capture.origin.clockSource;
+    a.rateCode = capture.origin.rateCode;
     a.qualifier = TriggerQualifier;
     a.planesPerBoard = 5;
     a.planeLengths = LaneLength;
@@ -129,7 +127,7 @@ StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMod
     return a;
 }
 
-EndCaptureArgs MarshalEndCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode)
+EndCaptureArgs MarshalEndCapture(int32_t d, int32_t boards, const CaptureRecord &capture)
 {
     EndCaptureArgs a;
     a.planes = CaptureData.DataSet(d);
@@ -139,16 +137,16 @@ EndCaptureArgs MarshalEndCapture(int32_t d, int32_t boards, uint8_t clockMode, u
     a.plane4 = CaptureData.Plane(4, d);
     a.plane5 = CaptureData.Plane(5, d);
     a.transport = 0;
-    a.memVariant = static_cast<uint8_t>(DepthIndex);
+    a.memVariant = capture.memVariant;
     a.port = HwPort[0];
     a.regAddrTable = HwRegAddr;
     a.shadowTable = HwShadow;
     a.outputMode = PatternOutputMode;
-    a.podMode = PodMode;
-    a.laneCount = static_cast<uint8_t>(ByteGroupCount);
+    a.podMode = capture.origin.podMode;
+    a.laneCount = static_cast<uint8_t>(capture.laneCount);
     a.boards = boards;
-    a.clockMode = clockMode;
-    a.rateCode = rateCode;
+    a.clockMode = capture.origin.clockSource;
+    a.rateCode = capture.origin.rateCode;
     a.planesPerBoard = 5;
     a.modelCode = static_cast<uint8_t>(BoardReturnCode);
     a.planeLengths = LaneLength;
@@ -294,12 +292,13 @@ bool AcquisitionController::Poll()
 
 void AcquisitionController::Start()
 {
-    passRate_ = RateCode;
-    passClock_ = ClockSource;
-    passBoards_ = BoardCount;
     PrepareCaptureArguments();
+    // What this capture stores is fixed here, with the settings the boards
+    // are armed with; the download reads by the same record.
+    pass_ = ArmCapture(ClockSource, RateCode);
+    passBoards_ = BoardCount;
     const uint32_t g = generation_;
-    library_.StartCapture1(MarshalStartCapture(target_, passBoards_, passClock_, passRate_));
+    library_.StartCapture1(MarshalStartCapture(target_, passBoards_, pass_));
     // The library may have shown a box, in which "go" started afresh.
     if (g != generation_)
         return;
@@ -324,7 +323,7 @@ void AcquisitionController::Complete()
     else
         LastDataTime[0] = now;
     for (int i = 0; i <= 23; ++i)
-        LaneLength[i] = ABuflen;
+        LaneLength[i] = pass_.length;
 
     // The data set is kept aside, so that a failed download leaves the
     // capture it held before.
@@ -333,10 +332,9 @@ void AcquisitionController::Complete()
     // The planes of lanes driving a pattern keep their contents through the
     // download: the data set moves into the layout the download writes
     // first, so that those lanes keep their own byte groups.
-    const bool perBoard = DownloadPerBoardLayout(passClock_, passRate_, BoardReturnCode);
-    MoveToLayout(d, perBoard);
+    MoveToLayout(d, pass_.perBoard);
     const uint32_t g = generation_;
-    const bool ok = library_.EndCapture1(MarshalEndCapture(d, passBoards_, passClock_, passRate_));
+    const bool ok = library_.EndCapture1(MarshalEndCapture(d, passBoards_, pass_));
     if (!ok) {
         std::memcpy(CaptureData.DataSet(d), kept_.data(), kDataSetBytes);
         CaptureData.PutBack(d, kept);
@@ -344,8 +342,9 @@ void AcquisitionController::Complete()
         return;
     }
     BufferInfo[d][0] = PlaneTriggerOffset[0];
-    // Every reader of the data set takes the planes where this download put them.
-    RecordDataSet(d, perBoard, passClock_, passRate_);
+    // Every reader of the data set takes what the capture armed stores, where
+    // this download put it.
+    RecordDataSet(d, pass_);
     services_.RedrawAllTimingViews();
     if (g != generation_)
         return;

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "core/capture.h"
+
 namespace quintar {
 
 // ---------------------------------------------------------------- module state
@@ -188,12 +190,14 @@ public:
 // DepthStep, rounded half to even; otherwise cursor T, ViewPos(v, 2).
 int32_t ViewTriggerPosition(int32_t v);
 
-// The arguments of the two library calls for data set d, from the module
-// state as it stands (the pass values of BoardCount, ClockSource and
-// RateCode given). The start's planes are those of kPatternDataSet, the
-// pattern output data; the download's those of d.
-StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode);
-EndCaptureArgs MarshalEndCapture(int32_t d, int32_t boards, uint8_t clockMode, uint8_t rateCode);
+// The arguments of the two library calls for data set d: the settings the
+// capture was armed with (its record: clock, rate, memory variant, lane
+// modes and count; the pass's BoardCount), the rest from the module state
+// as it stands. The start's planes are those of kPatternDataSet, the
+// pattern output data; the download's those of d. The record must outlive
+// the call (the lane modes are handed over by address).
+StartCaptureArgs MarshalStartCapture(int32_t d, int32_t boards, const CaptureRecord &capture);
+EndCaptureArgs MarshalEndCapture(int32_t d, int32_t boards, const CaptureRecord &capture);
 
 // Preparation of a start: LaneLength(0..23) := ABuflen, CaptureSkip := 0,
 // ThresholdArg from ThresholdPos, TriggerTableArg and TrigPolarity from
@@ -276,8 +280,7 @@ private:
     bool noAnswer_ = false;     // the boards stopped answering in this pass
     uint32_t generation_ = 0;   // counts "go", so a step abandons a pass restarted under it
     int32_t passBoards_ = 0;
-    uint8_t passClock_ = 0;
-    uint8_t passRate_ = 0;
+    CaptureRecord pass_;        // what the capture armed in this pass stores
     bool eventDriven_ = false;
     bool stepping_ = false;
     bool stepPosted_ = false;

@@ -45,9 +45,33 @@ void CaptureArray::Create(int32_t lastBuffer)
     perBoard_.assign(static_cast<std::size_t>(lastBuffer) + 1, 0);
     origin_.assign(static_cast<std::size_t>(lastBuffer) + 1, std::nullopt);
     // Every byte is the program's own zero: each data set holds its planes.
-    held_.assign(static_cast<std::size_t>(lastBuffer) + 1, layout::SampleSpan{0, kPlaneBytes});
+    std::array<layout::SampleSpan, kLaneGroups> whole;
+    whole.fill(layout::SampleSpan{0, kPlaneBytes});
+    held_.assign(static_cast<std::size_t>(lastBuffer) + 1, whole);
     lastSet_ = lastBuffer;
 }
+
+namespace {
+
+// Samples a group's planes have room for in a layout: none for groups 1 and
+// 3 per-board, two planes for the others there, one plane packed.
+int64_t GroupRoom(bool perBoard, int32_t g)
+{
+    if (!perBoard)
+        return kPlaneBytes;
+    return g % 5 % 2 == 1 ? 0 : 2 * static_cast<int64_t>(kPlaneBytes);
+}
+
+layout::SampleSpan Fit(layout::SampleSpan span, int64_t room)
+{
+    span.end = std::clamp<int64_t>(span.end, 0, room);
+    span.first = std::clamp<int64_t>(span.first, 0, span.end);
+    if (span.Empty())
+        span = {};
+    return span;
+}
+
+} // namespace
 
 void CaptureArray::SetPerBoard(int32_t d, bool perBoard)
 {
@@ -55,26 +79,64 @@ void CaptureArray::SetPerBoard(int32_t d, bool perBoard)
         RuntimeError(kErrSubscriptRange);
     perBoard_[static_cast<std::size_t>(d)] = perBoard ? 1 : 0;
     origin_[static_cast<std::size_t>(d)].reset();
-    layout::SampleSpan &held = held_[static_cast<std::size_t>(d)];
-    held.end = std::min<int64_t>(held.end, (perBoard ? 2 : 1) * static_cast<int64_t>(kPlaneBytes));
-    held.first = std::min(held.first, held.end);
+    for (int32_t g = 0; g < kLaneGroups; ++g) {
+        layout::SampleSpan &held = held_[static_cast<std::size_t>(d)][static_cast<std::size_t>(g)];
+        held = Fit(held, GroupRoom(perBoard, g));
+    }
 }
 
-layout::SampleSpan CaptureArray::Held(int32_t d) const
+layout::SampleSpan CaptureArray::HeldGroup(int32_t d, int32_t g) const
 {
-    if (d < 0 || d > lastSet_)
+    if (d < 0 || d > lastSet_ || g < 0 || g >= kLaneGroups)
         return {};
-    return held_[static_cast<std::size_t>(d)];
+    return held_[static_cast<std::size_t>(d)][static_cast<std::size_t>(g)];
 }
 
-void CaptureArray::SetHeld(int32_t d, layout::SampleSpan span)
+void CaptureArray::SetHeldGroup(int32_t d, int32_t g, layout::SampleSpan span)
 {
-    if (!data_ || d < 0 || d > lastSet_)
+    if (!data_ || d < 0 || d > lastSet_ || g < 0 || g >= kLaneGroups)
         RuntimeError(kErrSubscriptRange);
-    const int64_t room = (PerBoard(d) ? 2 : 1) * static_cast<int64_t>(kPlaneBytes);
-    span.end = std::clamp<int64_t>(span.end, 0, room);
-    span.first = std::clamp<int64_t>(span.first, 0, span.end);
-    held_[static_cast<std::size_t>(d)] = span;
+    held_[static_cast<std::size_t>(d)][static_cast<std::size_t>(g)] = Fit(span, GroupRoom(PerBoard(d), g));
+}
+
+layout::SampleSpan CaptureArray::Held(int32_t d, int32_t groups) const
+{
+    layout::SampleSpan all;
+    bool any = false;
+    for (int32_t g = 0; g < std::min(groups, kLaneGroups); ++g) {
+        const layout::SampleSpan s = HeldGroup(d, g);
+        if (s.Empty())
+            continue;
+        all = any ? layout::SampleSpan{std::min(all.first, s.first), std::max(all.end, s.end)} : s;
+        any = true;
+    }
+    return all;
+}
+
+void CaptureArray::ClearUnheld(int32_t d)
+{
+    uint8_t *set = DataSet(d);
+    const bool perBoard = PerBoard(d);
+    std::array<bool, kPlaneCount> owned{};
+    for (int32_t g = 0; g < kLaneGroups; ++g) {
+        const int64_t room = GroupRoom(perBoard, g);
+        if (room == 0)
+            continue;
+        const int32_t plane = layout::LanePlane(perBoard, g / 5, g % 5);
+        for (int64_t p = plane; p < plane + room / kPlaneBytes && p < kPlaneCount; ++p)
+            owned[static_cast<std::size_t>(p)] = true;
+        uint8_t *area = set + static_cast<std::size_t>(plane) * kPlaneBytes;
+        const layout::SampleSpan s = HeldGroup(d, g);
+        if (s.Empty()) {
+            std::memset(area, 0, static_cast<std::size_t>(room));
+            continue;
+        }
+        std::memset(area, 0, static_cast<std::size_t>(s.first));
+        std::memset(area + s.end, 0, static_cast<std::size_t>(room - s.end));
+    }
+    for (int32_t p = 0; p < kPlaneCount; ++p)
+        if (!owned[static_cast<std::size_t>(p)])
+            std::memset(set + static_cast<std::size_t>(p) * kPlaneBytes, 0, kPlaneBytes);
 }
 
 CaptureArray::Record CaptureArray::Kept(int32_t d) const
@@ -83,7 +145,8 @@ CaptureArray::Record CaptureArray::Kept(int32_t d) const
     r.perBoard = PerBoard(d);
     if (const DataSetOrigin *origin = Origin(d))
         r.origin = *origin;
-    r.held = Held(d);
+    if (d >= 0 && d <= lastSet_)
+        r.held = held_[static_cast<std::size_t>(d)];
     return r;
 }
 
@@ -91,7 +154,8 @@ void CaptureArray::PutBack(int32_t d, const Record &record)
 {
     SetPerBoard(d, record.perBoard);
     origin_[static_cast<std::size_t>(d)] = record.origin;
-    SetHeld(d, record.held);
+    for (int32_t g = 0; g < kLaneGroups; ++g)
+        SetHeldGroup(d, g, record.held[static_cast<std::size_t>(g)]);
 }
 
 const DataSetOrigin *CaptureArray::Origin(int32_t d) const
@@ -227,22 +291,71 @@ bool SettingsPerBoardLayout()
     return DownloadPerBoardLayout(ClockSource, RateCode, BoardReturnCode != 0 ? BoardReturnCode : ModelCode);
 }
 
-void RecordDataSet(int32_t d, bool perBoard, uint8_t clockMode, uint8_t rateCode)
+CaptureRecord ArmCapture(uint8_t clockMode, uint8_t rateCode)
 {
-    CaptureData.SetPerBoard(d, perBoard);
-    DataSetOrigin origin;
+    CaptureRecord c;
+    c.boardCode = static_cast<uint8_t>(BoardReturnCode != 0 ? BoardReturnCode : ModelCode);
+    const ModelRow *row = FindModelRow(ModelCode);
+    c.boards = std::clamp<int32_t>(BoardCount > 0 ? BoardCount : row ? row->boardCount : 0, 0, 4);
+    c.laneCount = std::clamp<int32_t>(ByteGroupCount, 0, static_cast<int32_t>(sizeof PodMode));
+    c.length = ABuflen;
+    c.memVariant = static_cast<uint8_t>(DepthIndex);
+    c.perBoard = DownloadPerBoardLayout(clockMode, rateCode, c.boardCode);
+    c.storeClass = layout::ArmedClass(clockMode, rateCode, c.memVariant, PodMode, c.laneCount);
+    DataSetOrigin &origin = c.origin;
     origin.clockSource = clockMode;
     origin.rateCode = rateCode;
     origin.ratePos = static_cast<uint8_t>(RatePositionFor(RateList, rateCode));
     origin.depth = Depth;
     std::copy(std::begin(PodMode), std::end(PodMode), origin.podMode);
-    origin.length =
-        static_cast<int32_t>(std::clamp<int64_t>(ABuflen, 0, (perBoard ? 2 : 1) * static_cast<int64_t>(kPlaneBytes)));
-    CaptureData.SetOrigin(d, origin);
-    const int32_t boardCode = BoardReturnCode != 0 ? BoardReturnCode : ModelCode;
-    const int lanes = std::clamp<int32_t>(ByteGroupCount, 0, static_cast<int32_t>(sizeof PodMode));
-    CaptureData.SetHeld(d, layout::DownloadedSamples(clockMode, rateCode, Depth, PodMode, lanes,
-                                                     static_cast<uint8_t>(boardCode), true, origin.length));
+    origin.length = static_cast<int32_t>(
+        std::clamp<int64_t>(ABuflen, 0, (c.perBoard ? 2 : 1) * static_cast<int64_t>(kPlaneBytes)));
+    const bool bank = layout::BankAddressedBoard(c.boardCode, true);
+    // Every board's groups, so that a data file of more planes than the
+    // model's boards fill reads back whole; a download fills the boards'.
+    for (int32_t b = 0; b < 4; ++b) {
+        const uint8_t *modes = PodMode + 5 * b;
+        for (int k = 0; k < 5; ++k)
+            c.stored[static_cast<std::size_t>(5 * b + k)] =
+                layout::StoredGroupSamples(c.storeClass, bank, c.perBoard, k, modes, c.memVariant, ABuflen);
+    }
+    return c;
+}
+
+void RecordDataSet(int32_t d, const CaptureRecord &capture, const std::array<bool, kLaneGroups> *filled)
+{
+    const CaptureArray::Record before = CaptureData.Kept(d);
+    CaptureData.SetPerBoard(d, capture.perBoard);
+    CaptureData.SetOrigin(d, capture.origin);
+    for (int32_t g = 0; g < kLaneGroups; ++g) {
+        const std::size_t i = static_cast<std::size_t>(g);
+        // A group not filled keeps what it held, as far as the layout has
+        // room for it: a download fills the boards', a data file the
+        // planes it was read into.
+        if (filled ? !(*filled)[i] : g / 5 >= capture.boards)
+            continue;
+        layout::SampleSpan span = capture.stored[i];
+        const bool output = capture.origin.podMode[i] == 0;
+        if (output) {
+            span = {};
+            if (d == kPatternDataSet) {
+                // What the boards were given, and what the pattern held beyond.
+                const layout::SampleSpan was = before.held[i];
+                span = {0, std::max<int64_t>(capture.origin.length, was.Empty() ? 0 : was.end)};
+            }
+        }
+        CaptureData.SetHeldGroup(d, g, span);
+    }
+    CaptureData.ClearUnheld(d);
+}
+
+void HoldEdited(int32_t d, int32_t g, int64_t first, int64_t end)
+{
+    if (end <= first)
+        return;
+    const layout::SampleSpan was = CaptureData.HeldGroup(d, g);
+    CaptureData.SetHeldGroup(d, g, was.Empty() ? layout::SampleSpan{first, end}
+                                               : layout::SampleSpan{std::min(was.first, first), std::max(was.end, end)});
 }
 
 uint8_t ViewLayoutCode(int32_t d) { return CaptureData.PerBoard(d) ? 0 : 5; }
@@ -252,15 +365,43 @@ int32_t BoardBytePlane(int32_t d, int32_t b, int32_t k)
     return layout::LanePlane(CaptureData.PerBoard(d), b, k);
 }
 
-bool BoardByteHeld(int32_t d, int32_t k) { return k >= 0 && k <= 4 && !(CaptureData.PerBoard(d) && k % 2 == 1); }
+bool GroupHasPlanes(int32_t d, int32_t k) { return k >= 0 && k <= 4 && !(CaptureData.PerBoard(d) && k % 2 == 1); }
+
+bool BoardByteHeld(int32_t d, int32_t b, int32_t k)
+{
+    return b >= 0 && b < 4 && k >= 0 && k <= 4 && !CaptureData.HeldGroup(d, 5 * b + k).Empty();
+}
+
+namespace {
+
+DataPositionRange PositionsOf(int32_t d, layout::SampleSpan held)
+{
+    const int64_t offset = d >= 0 && d < kViews ? BufferInfo[d][0] : 0;
+    DataPositionRange r;
+    if (held.Empty())
+        return r;
+    r.first = std::max<int64_t>(held.first - offset, 0);
+    r.end = std::min<int64_t>(held.end - offset, std::max<int32_t>(ABuflen, 0));
+    r.end = std::max(r.end, r.first);
+    return r;
+}
+
+} // namespace
 
 DataPositionRange DataPositions(int32_t d)
 {
-    const layout::SampleSpan held = CaptureData.Held(d);
-    const int64_t offset = d >= 0 && d < kViews ? BufferInfo[d][0] : 0;
-    DataPositionRange r;
-    r.first = std::max<int64_t>(held.first - offset, 0);
-    r.end = std::max<int64_t>(held.end - offset, r.first);
+    const int32_t boards = std::clamp<int32_t>(BoardCount, 1, 4);
+    return PositionsOf(d, CaptureData.Held(d, 5 * boards));
+}
+
+DataPositionRange GroupPositions(int32_t d, int32_t b, int32_t k)
+{
+    if (b < 0 || b > 3 || k < 0 || k > 4)
+        return {};
+    const DataPositionRange all = DataPositions(d);
+    DataPositionRange r = PositionsOf(d, CaptureData.HeldGroup(d, 5 * b + k));
+    r.first = std::max(r.first, all.first);
+    r.end = std::max(std::min(r.end, all.end), r.first);
     return r;
 }
 
@@ -296,8 +437,13 @@ void MovePlanesToLayout(uint8_t *set, bool fromPerBoard, bool toPerBoard)
 
 void MoveToLayout(int32_t d, bool perBoard)
 {
+    if (CaptureData.PerBoard(d) == perBoard)
+        return;
+    // The origin goes; what each group holds stays as far as the new layout
+    // has room for it (none for groups 1 and 3 per-board, one plane packed).
     MovePlanesToLayout(CaptureData.DataSet(d), CaptureData.PerBoard(d), perBoard);
     CaptureData.SetPerBoard(d, perBoard);
+    CaptureData.ClearUnheld(d);
 }
 
 void DemoPattern()

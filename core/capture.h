@@ -10,6 +10,7 @@
 // after each re-creation and never kept.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ inline constexpr int32_t kPlaneBytes = 0x40000;        // samples per plane
 inline constexpr int32_t kPlaneCount = 24;             // planes per data set
 inline constexpr std::size_t kDataSetBytes = static_cast<std::size_t>(kPlaneBytes) * kPlaneCount;
 inline constexpr int32_t kChannelSlots = 168;          // ChannelAvailable(0 To 167)
+inline constexpr int32_t kLaneGroups = 20;             // byte groups of four boards, lane index 5b + k
 // The data set that holds the pattern output data: the capture-data editor
 // writes it, and every capture start hands it to the boards.
 inline constexpr int32_t kPatternDataSet = 0;
@@ -77,12 +79,20 @@ public:
     // samples it holds stay as they are, less what the layout has no room
     // for (more than one plane in the packed layout).
     void SetPerBoard(int32_t d, bool perBoard);
-    // The samples [first, end) every byte group of data set d holds from the
-    // plane's start: what its last download or data file wrote, or, for a
-    // data set the program filled (created zero, the start-up pattern), the
-    // whole plane. Empty for a data set outside the array.
-    layout::SampleSpan Held(int32_t d) const;
-    void SetHeld(int32_t d, layout::SampleSpan span);
+    // The samples each byte group of data set d holds (CaptureRecord below):
+    // group g is lane index 5b + k, board b, byte group k. What a download,
+    // a data file, the start-up pattern or an edit wrote; a data set the
+    // program created holds every group's whole plane. Every byte of a
+    // group's planes outside its samples is 0 (ClearUnheld), so that a
+    // reader that looks there reads 0, never an earlier capture's bytes.
+    layout::SampleSpan HeldGroup(int32_t d, int32_t g) const;
+    void SetHeldGroup(int32_t d, int32_t g, layout::SampleSpan span);
+    // The samples at least one group of the first `groups` holds, from the
+    // first to the last: the span every reader of the data set covers.
+    layout::SampleSpan Held(int32_t d, int32_t groups = kLaneGroups) const;
+    // Sets every byte of data set d that no group holds to 0: outside each
+    // group's samples in its planes, and the planes no group owns.
+    void ClearUnheld(int32_t d);
     // The origin of data set d (RecordDataSet), nullptr when nothing but
     // start-up, a reset or an edit filled it.
     const DataSetOrigin *Origin(int32_t d) const;
@@ -92,7 +102,7 @@ public:
     struct Record {
         bool perBoard = false;
         std::optional<DataSetOrigin> origin;
-        layout::SampleSpan held;
+        std::array<layout::SampleSpan, kLaneGroups> held{};
     };
     Record Kept(int32_t d) const;
     void PutBack(int32_t d, const Record &record);
@@ -104,7 +114,7 @@ private:
     std::unique_ptr<uint8_t, Free> data_;
     std::vector<uint8_t> perBoard_;
     std::vector<std::optional<DataSetOrigin>> origin_;
-    std::vector<layout::SampleSpan> held_;
+    std::vector<std::array<layout::SampleSpan, kLaneGroups>> held_;
     int32_t lastSet_ = -1;
     uint32_t generation_ = 0;
 };
@@ -151,14 +161,41 @@ bool UpdateChannelAvailability();
 // the library knows; they are taken to have them (those models are never
 // offered rate codes 0 and 1).
 bool DownloadPerBoardLayout(uint8_t clockMode, uint8_t rateCode, int32_t boardCode);
-// Records what now fills data set d, a download or a data file read in the
-// layout given, with the clock mode and rate code given and the other
-// settings in force (PodMode, Depth, ABuflen): its layout, its origin and
-// the samples it holds (DownloadedSamples of hw/layout.h: what such a
-// download writes, a data file written from it holding the same). The
-// origin's samples per byte group are ABuflen, or what the layout holds when
-// that is less.
-void RecordDataSet(int32_t d, bool perBoard, uint8_t clockMode, uint8_t rateCode);
+// What one capture stores, made when the boards are armed from the settings
+// the arm hands them: the class they store in (layout::ArmedClass, which the
+// board library's arm and download share), the plane layout the download
+// writes, and the samples each byte group holds
+// (layout::StoredGroupSamples, the rule the download writes by). The
+// download is given the same settings, every data set it fills records this
+// (RecordDataSet), and a data file read back with the companion settings of
+// the save records the same by the same rule.
+struct CaptureRecord {
+    DataSetOrigin origin;       // clock, rate, depth, lane modes, samples per byte group
+    uint8_t boardCode = 0;      // the board code handed to the library
+    int32_t boards = 0;         // boards of the model
+    int32_t laneCount = 0;      // lane modes handed over (ByteGroupCount)
+    int32_t length = 0;         // the plane length handed over (ABuflen)
+    uint8_t memVariant = 0;     // the memory variant handed over (DepthIndex)
+    bool perBoard = false;      // the plane layout the download writes
+    layout::StoreClass storeClass = layout::StoreClass::Plain;
+    std::array<layout::SampleSpan, kLaneGroups> stored{};  // per lane index 5b + k
+};
+// The record of a capture armed now with the clock mode and rate code
+// given and the other settings in force (DepthIndex, PodMode, ABuflen,
+// BoardReturnCode, BoardCount, ByteGroupCount).
+CaptureRecord ArmCapture(uint8_t clockMode, uint8_t rateCode);
+// Records what now fills data set d, by the capture record `capture`: its
+// layout, its origin and the samples of each byte group. Only the groups
+// `filled` names are filled (a data file read with some "Load data option"
+// items unchecked fills the others not); the others keep what they held.
+// A group whose lane drives a pattern is not read: in data set 0 its planes
+// are the pattern the boards were given, which it then holds for the
+// capture's length as well; in any other data set it holds nothing. Every
+// byte no group holds is then 0 (CaptureArray::ClearUnheld).
+void RecordDataSet(int32_t d, const CaptureRecord &capture, const std::array<bool, kLaneGroups> *filled = nullptr);
+// Extends what group g of data set d holds to take in samples [first, end),
+// for an edit that wrote them: what is edited is shown.
+void HoldEdited(int32_t d, int32_t g, int64_t first, int64_t end);
 // The layout a download with the current settings writes: ClockSource,
 // RateCode, and BoardReturnCode (ModelCode while it is 0: no board answered,
 // a demo model is chosen). A data file is read and written in this layout,
@@ -169,16 +206,19 @@ bool SettingsPerBoardLayout();
 uint8_t ViewLayoutCode(int32_t d);
 // Plane of byte group k (0 to 4) of board b (0 to 3) in data set d.
 int32_t BoardBytePlane(int32_t d, int32_t b, int32_t k);
-// Whether byte group k (0 to 4) has samples of its own in data set d: in
-// the per-board layout groups 1 and 3 are not captured, and the planes
+// Whether byte group k (0 to 4) has planes of its own in data set d's
+// layout: in the per-board layout groups 1 and 3 have none, and the planes
 // their channels would name hold the second half of groups 0 and 2.
-bool BoardByteHeld(int32_t d, int32_t k);
+bool GroupHasPlanes(int32_t d, int32_t k);
+// Whether byte group k of board b holds any sample in data set d.
+bool BoardByteHeld(int32_t d, int32_t b, int32_t k);
 // Which positions of data set d are data: every reader of a data set (the
 // views' rows, state listing and cursor levels, the search, the text export,
-// the spreadsheet transfer, the data file) asks this and nothing else.
-// Position p shows sample p + BufferInfo(0, d), the data set's trigger
-// offset; it is data when the data set holds that sample (CaptureArray::Held).
-// Which byte groups hold samples is BoardByteHeld's answer.
+// the spreadsheet transfer) asks this and nothing else. Position p shows
+// sample p + BufferInfo(0, d), the data set's trigger offset; it is data
+// when a byte group of the model's boards holds that sample
+// (CaptureArray::Held) and p is below the capture length ABuflen. A group
+// that does not hold a sample inside that range reads 0 there.
 struct DataPositionRange {
     int64_t first = 0;  // the first position that is data
     int64_t end = 0;    // one past the last; first == end when none is
@@ -187,6 +227,9 @@ struct DataPositionRange {
 };
 DataPositionRange DataPositions(int32_t d);
 bool PositionIsData(int32_t d, int64_t position);
+// The positions of data set d at which byte group k of board b holds its
+// sample (inside DataPositions).
+DataPositionRange GroupPositions(int32_t d, int32_t b, int32_t k);
 // Moves data set d into the other layout and records it: plane 5b + k
 // becomes plane 6b + k, or the other way round, for every board b and byte
 // group k; the planes then left without a byte group (5, 11, 17 and 23 in
@@ -194,8 +237,9 @@ bool PositionIsData(int32_t d, int64_t position);
 // per-board layout groups 1 and 3 come out cleared, since that layout holds
 // none of their samples, and what runs on past a group's first plane (the
 // 512k depth) is lost: the packed layout has no room for it, and the data
-// set then holds one plane at most (CaptureArray::Held). Nothing changes
-// when the data set is in that layout already.
+// set then holds one plane at most (CaptureArray::Held). Into the per-board
+// layout groups 1 and 3 are lost the same way. Nothing changes when the
+// data set is in that layout already.
 void MoveToLayout(int32_t d, bool perBoard);
 // The same on a bare copy of a data set (kDataSetBytes bytes).
 void MovePlanesToLayout(uint8_t *set, bool fromPerBoard, bool toPerBoard);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -282,21 +283,34 @@ bool ReadDataFile(const std::string &path)
     // first, so the data set holds one layout throughout.
     const bool perBoard = SettingsPerBoardLayout();
     MoveToLayout(d, perBoard);
+    std::array<bool, kPlaneCount> loaded{};
+    const auto load = [&](int32_t p) {
+        LoadPlane(path, p, d);
+        loaded[static_cast<std::size_t>(p)] = true;
+    };
     for (int k = 0; k <= 9; ++k)
         if (LoadDataItem[k] != 0)
-            LoadPlane(path, LoadItemPlane(k, perBoard), d);
+            load(LoadItemPlane(k, perBoard));
     if (FourBoardModel() && blocks == kPlaneCount) {
         // Boards 3 and 4, and whatever the items do not cover, from the
         // plane after the last one an item reads.
         const int32_t first = LoadItemPlane(9, perBoard) + 1;
         for (int32_t p = first; p < kPlaneCount; ++p)
-            LoadPlane(path, p, d);
+            load(p);
     }
     BufferInfo[d][0] = CompanionTriggerOffset(path);
-    RecordDataSet(d, perBoard, ClockSource, RateCode);
-    // A data file holds samples 0 to length - 1 of every plane, all of them
-    // put there by the load.
-    CaptureData.SetHeld(d, {0, CaptureData.Origin(d)->length});
+    // The file holds samples 0 to length - 1 of every plane, of which each
+    // byte group holds what the capture saved held: what a capture with the
+    // companion's settings stores, by the rule the download writes by.
+    // Groups whose planes the load left alone keep what they held.
+    std::array<bool, kLaneGroups> filled{};
+    for (int32_t g = 0; g < kLaneGroups; ++g) {
+        const int32_t plane = layout::LanePlane(perBoard, g / 5, g % 5);
+        const int32_t planes = !perBoard ? 1 : g % 5 % 2 == 1 ? 0 : 2;
+        for (int32_t p = plane; p < plane + planes && p < kPlaneCount; ++p)
+            filled[static_cast<std::size_t>(g)] = filled[static_cast<std::size_t>(g)] || loaded[static_cast<std::size_t>(p)];
+    }
+    RecordDataSet(d, ArmCapture(ClockSource, RateCode), &filled);
     return true;
 }
 

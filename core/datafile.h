@@ -91,8 +91,10 @@ int32_t LoadItemPlane(int item, bool perBoard);
 // twelve-plane file on model code 10 reads the items' planes only: boards 3
 // and 4 keep what they held. A file that CheckDataFile refuses
 // changes nothing: a box names it and the reason, and the result is false.
-// The data set then records the current settings as its origin, and holds
-// samples 0 to ABuflen - 1. LoadDataFile (core/datafile_forms.h)
+// The data set then records the current settings as its origin; each byte
+// group the load filled holds what a capture with those settings stores
+// (ArmCapture, core/capture.h: a saved capture reads back as it was shown),
+// the others keep what they held. LoadDataFile (core/datafile_forms.h)
 // redraws the views after it.
 bool ReadDataFile(const std::string &path);
 

@@ -30,12 +30,16 @@ bool ChannelInside(int32_t channel)
 // it is held in; nullptr outside the data and for a group it does not hold.
 uint8_t *ChannelPlane(int32_t channel)
 {
-    if (!ChannelInside(channel) || !BoardByteHeld(kPatternDataSet, GroupOf(channel)))
+    if (!ChannelInside(channel) || !GroupHasPlanes(kPatternDataSet, GroupOf(channel)))
         return nullptr;
     return CaptureData.Plane(BoardBytePlane(kPatternDataSet, BoardOf(channel), GroupOf(channel)), kPatternDataSet);
 }
 
 uint8_t ChannelMask(int32_t channel) { return static_cast<uint8_t>(1u << (channel % 8)); }
+
+// What an edit wrote into the channel's byte group, samples [first, end),
+// is data from then on: the views show it, as the boards are sent it.
+void Edited(int32_t channel, int64_t first, int64_t end) { HoldEdited(kPatternDataSet, channel / 8, first, end); }
 
 bool InRange(int32_t s) { return s >= 0 && s <= kPatternLastSample; }
 
@@ -141,6 +145,7 @@ bool StorePatternRowTexts(const PatternView &view, const PatternRows &rows)
                 plane[s] = static_cast<uint8_t>(plane[s] | mask);
         }
     }
+    Edited(view.channel, view.offset, s);
     return true;
 }
 
@@ -170,6 +175,7 @@ bool CopyPatternRange(int32_t channel, bool binary, int32_t start, int32_t last,
         if (++s > last)
             s = start;
     }
+    Edited(channel, to, static_cast<int64_t>(loopTo) + 1);
     return true;
 }
 
@@ -183,6 +189,7 @@ bool MagnifyPattern(int32_t channel, bool binary)
         move(i / 2, i);
         move(i / 2, i - 1);
     }
+    Edited(channel, 0, static_cast<int64_t>(kPatternLastSample) + 1);
     return true;
 }
 
@@ -199,6 +206,7 @@ bool CopyPatternChannel(int32_t from, int32_t to, bool binary, int32_t offset)
         if (++d >= kPatternSamples)
             d = 0;
     }
+    Edited(to, 0, kPatternSamples);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "hw/clock.h"
 #include "hw/lanes.h"
+#include "hw/layout.h"
 #include "hw/patout.h"
 #include "hw/quintarhw.h"
 #include "hw/transport.h"
@@ -57,16 +58,18 @@ void DeepMemoryPass(const Regs &r, int boards, uint8_t variant, uint8_t model) {
     }
 }
 
-int32_t CaptureCounterValue(int32_t countBase, uint8_t variant, bool anyOutput, uint8_t clockMode, uint8_t rate,
-                            uint8_t model) {
+int32_t CaptureCounterValue(int32_t countBase, uint8_t variant, const uint8_t *podMode, uint8_t laneCount,
+                            uint8_t clockMode, uint8_t rate, uint8_t model) {
     const bool internal = clockMode == kClockInternal;
     const bool fastest = internal && rate <= 1;
     const bool fast = internal && (rate == 2 || rate == 3 || variant == kVariantDeep);
     int32_t x = countBase + (fastest ? 0x40 : fast ? 0x20 : 0x10);
-    if (internal && !anyOutput) {
-        x >>= fastest ? 3 : fast ? 2 : 1;
-    } else {
-        x >>= 1;
+    // The counter counts in the units the boards store by: the class the
+    // arm puts them in (hw/layout.h), plain with any output lane.
+    switch (layout::ArmedClass(clockMode, rate, variant, podMode, laneCount)) {
+    case layout::StoreClass::FourWay: x >>= 3; break;
+    case layout::StoreClass::TwoWay: x >>= 2; break;
+    default: x >>= 1; break;
     }
     const bool wide = model >= 13 && model <= 15;
     if (variant == 0) {
@@ -136,7 +139,7 @@ void SetReg1Bit3(const Regs &r, uint8_t flag) {
 int32_t LoadCaptureCounter(const Regs &r, int32_t countBase, uint8_t variant, uint8_t laneCount,
                            const uint8_t *podMode, uint8_t clockMode, uint8_t rate, uint8_t model) {
     const int32_t x =
-        CaptureCounterValue(countBase, variant, AnyOutputLane(podMode, laneCount), clockMode, rate, model);
+        CaptureCounterValue(countBase, variant, podMode, laneCount, clockMode, rate, model);
     const uint8_t field = HoldClockSource(r, model);
 
     uint8_t &pair = r.Slot(kSlotPairFirst, 0);

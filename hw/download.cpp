@@ -447,8 +447,13 @@ int32_t EndCaptureWorker(int32_t transport, uint8_t memVariant, uint16_t port, u
     const Regs r{port, regAddrTable, shadowTable};
     const int nBoards = std::clamp<int32_t>(boards, 0, kBoards);
     const int lanes = std::min<int>(laneCount, kMaxLanes);
-    const bool fast = quintar::layout::FourWayInterleave(clockMode, rateCode, podMode, lanes);
-    const bool twoBank = memVariant == kVariantDeep || rateCode == 2 || rateCode == 3;
+    // The memory is read in the class the arm put the boards in: with an
+    // external clock or a lane driving a pattern they store plainly at every
+    // rate and depth.
+    const quintar::layout::StoreClass cls =
+        quintar::layout::ArmedClass(clockMode, rateCode, memVariant, podMode, lanes);
+    const bool fast = cls == quintar::layout::StoreClass::FourWay;
+    const bool twoBank = cls == quintar::layout::StoreClass::TwoWay;
     const bool bankBoard = quintar::layout::BankAddressedBoard(modelCode, directBoard == 1);
     // The layout the planes are written in; the edge search reads the same.
     const bool perBoard = fast && bankBoard && stride == 6;

@@ -5,6 +5,7 @@
 
 #include "hw/clock.h"
 #include "hw/lanes.h"
+#include "hw/layout.h"
 
 namespace quintar::hw {
 
@@ -127,14 +128,17 @@ uint8_t LoadTriggerRam(const Regs &r, uint8_t count, uint8_t qualifier, uint8_t 
     r.Slot(2, 0) &= 0x08;
     WriteSlot(r, 2, 0);
 
-    const bool fastClass = clockMode == kClockInternal && !AnyOutputLane(podMode, laneCount);
+    // The class the boards store the capture in; the download reads them by
+    // the same answer.
+    const layout::StoreClass cls = layout::ArmedClass(clockMode, rate, variant, podMode, laneCount);
+    const bool interleaving = clockMode == kClockInternal && !AnyOutputLane(podMode, laneCount);
     for (int b = 0; b < nBoards; ++b) {
         r.Slot(1, b) &= 0xFC;
         WriteSlot(r, 1, b);
-        if (fastClass) {
-            if (rate <= 1) {
+        if (interleaving) {
+            if (cls == layout::StoreClass::FourWay) {
                 r.Slot(1, b) |= 0x02;
-            } else if (rate <= 3 || variant == kVariantDeep) {
+            } else if (cls == layout::StoreClass::TwoWay) {
                 r.Slot(1, b) |= 0x01;
             }
             WriteSlot(r, 1, b);

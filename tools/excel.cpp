@@ -97,10 +97,23 @@ bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset, int64_t laneSamp
     return first >= 0 && last < laneSamples;
 }
 
-std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t lastCursorPos,
-                              int64_t laneSamples)
+bool ClipExcelRange(int32_t &from, int32_t &to, int32_t offset, int64_t firstSample, int64_t endSample)
 {
-    const int64_t lowest = -static_cast<int64_t>(offset);
+    if (from > to)
+        return true;
+    const int64_t lo = std::max<int64_t>(from, firstSample - offset);
+    const int64_t hi = std::min<int64_t>(to, endSample - 1 - offset);
+    if (lo > hi)
+        return false;
+    from = static_cast<int32_t>(lo);
+    to = static_cast<int32_t>(hi);
+    return true;
+}
+
+std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t lastCursorPos,
+                              int64_t laneSamples, int64_t firstSample)
+{
+    const int64_t lowest = firstSample - static_cast<int64_t>(offset);
     const int64_t highest = std::min(static_cast<int64_t>(lastCursorPos) - 1, laneSamples - 1 - offset);
     std::string text = "Nothing transferred: the samples " + std::to_string(from) + " to " + std::to_string(to) +
                        " lie partly outside the captured data.\nWith this data set's trigger offset (" +

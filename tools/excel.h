@@ -61,11 +61,17 @@ int32_t ClampExcelTo(int32_t from, int32_t to, int32_t lastCursorPos);
 // (laneSamples: the end of CaptureArray::Held of core/capture.h, what its
 // download or data file wrote); true for no rows.
 bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset, int64_t laneSamples = 0x40000);
-// The box text for a range that is not inside, with the range that can be
-// transferred: from the first address whose sample lies in the byte group
-// to the last one that also lies below lastCursorPos - 1 (the "to" clamp).
+// Narrows from..to to the addresses whose sample (address + offset) board
+// 1's byte groups hold, samples [firstSample, endSample): the rows before
+// the data's first sample and past its last are not transferred. False,
+// with from and to as they were, when no address of the range is left.
+bool ClipExcelRange(int32_t &from, int32_t &to, int32_t offset, int64_t firstSample, int64_t endSample);
+// The box text for a range that lies outside the data, with the range that
+// can be transferred: from the first address whose sample the data holds
+// (firstSample) to the last one that also lies below lastCursorPos - 1 (the
+// "to" clamp).
 std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t lastCursorPos,
-                              int64_t laneSamples = 0x40000);
+                              int64_t laneSamples = 0x40000, int64_t firstSample = 0);
 
 // The value of a cell of form `form` for the byte b: Decimal the number b,
 // HexDecimal its upper-case hexadecimal text without leading zeros, Ascii

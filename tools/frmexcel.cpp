@@ -88,7 +88,7 @@ Outcome WriteSheet(tk::SpreadsheetApp &app, const std::vector<ExcelGroupPass> &p
             // Board 1's group k lies in plane k in both layouts; in the
             // per-board one it runs on into the next plane, and groups 1
             // and 3 are not captured (their planes hold that second half).
-            const uint8_t b = BoardByteHeld(d, pass.group)
+            const uint8_t b = GroupHasPlanes(d, pass.group)
                                   ? CaptureData.Plane(BoardBytePlane(d, 0, pass.group), d)[t + offset]
                                   : uint8_t{0};
             for (std::size_t i = 0; i < pass.forms.size(); ++i)
@@ -219,13 +219,19 @@ void frmExcel::cmdOk_Click()
         tk::MsgBox("There is no captured data to transfer.", tk::vbOKOnly | tk::vbExclamation);
         return;
     }
+    // Only the addresses whose sample board 1 holds are transferred, up to
+    // the capture length: the range shrinks to them, and the fields show
+    // what is transferred.
     const int32_t offset = BufferInfo[d][0];
-    const int64_t samples = CaptureData.Held(d).end;
-    if (!ExcelRangeInside(from, to, offset, samples)) {
-        tk::MsgBox(ExcelRangeMessage(from, to, offset, LastCursorPos, samples),
+    const layout::SampleSpan held = CaptureData.Held(d, 5);
+    const int64_t end = std::min<int64_t>(held.end, static_cast<int64_t>(ABuflen) + offset);
+    if (held.Empty() || !ClipExcelRange(from, to, offset, held.first, end)) {
+        tk::MsgBox(ExcelRangeMessage(from, to, offset, LastCursorPos, end, held.first),
                    tk::vbOKOnly | tk::vbExclamation);
         return;
     }
+    TxtAdds[0].setText(std::to_string(from));
+    TxtAdds[1].setText(std::to_string(to));
     const std::vector<ExcelGroupPass> passes = ExcelLayout(Choice());
 
     std::shared_ptr<tk::SpreadsheetApp> app = CreateSpreadsheetApp ? CreateSpreadsheetApp() : nullptr;

@@ -135,8 +135,19 @@ int32_t SearchFromCursor(int32_t v, int k, int direction)
     int32_t record[14] = {};
     record[k] = ViewPos[v][k];
     // The record ends where the data set's samples end: no position past
-    // them is read or reported.
-    const DataPositionRange data = DataPositions(d);
+    // them is read or reported. A position where a byte group the pattern
+    // compares holds no sample of its own (it reads 0 there) is no match.
+    DataPositionRange data = DataPositions(d);
+    const int boards = ModelCode == 10 || ModelCode == 15 ? 4 : ModelCode == 7 || ModelCode == 9 || ModelCode == 14 ? 2 : 1;
+    for (int b = 0; b < boards; ++b)
+        for (int g = 0; g < 5; ++g) {
+            const int32_t mask = g < 3 ? SearchPattern[4 * b + 2] >> (8 * g) : SearchPattern[4 * b + 3] >> (8 * (g - 3));
+            if ((mask & 0xFF) == 0xFF)
+                continue;
+            const DataPositionRange group = GroupPositions(d, b, g);
+            data.first = std::max(data.first, group.first);
+            data.end = std::max(std::min(data.end, group.end), data.first);
+        }
     const auto length = static_cast<int32_t>(std::min<int64_t>(LastCursorPos, data.end));
     gx::SearchVdata(ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes,
                     planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, SearchPattern, static_cast<uint8_t>(k),

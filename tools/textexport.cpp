@@ -56,7 +56,7 @@ TextExportResult WriteTextExport(const std::string &path, int32_t board, int32_t
     const uint8_t *set = CaptureData.DataSet(dataSet);
     const uint8_t *planes[5];
     for (int c = 0; c < 5; ++c) {
-        if (!BoardByteHeld(dataSet, 4 - c)) {
+        if (!BoardByteHeld(dataSet, board, 4 - c)) {
             planes[c] = kNotHeld;
             continue;
         }

@@ -184,7 +184,7 @@ TEST_F(DataPairs, TheCompanionChangesOnlyWhatTheSamplesNeed)
     ASSERT_EQ(RateCode, 33);
     // A capture at one sample a second would take minutes: its download is
     // recorded as the acquisition records it.
-    RecordDataSet(ViewBuffer[0], false, ClockSource, RateCode);
+    RecordDataSet(ViewBuffer[0], ArmCapture(ClockSource, RateCode));
     main->mnurising[0].simulateClick(); // only the clock changes
     SaveAs("slow.dso");
     chooser.path = Path("plain.ini");
@@ -319,18 +319,23 @@ TEST_F(DataPairs, OffsetsTravelWithTheirDataSet)
 // The start-up pattern, saved at 500MSa, internal clock, 512k, where the
 // per-board layout has no room for its D15-D8 and D31-D24: it is saved
 // whole and packed, with the next slower rate at 256k, and reads back as it
-// was shown.
+// was shown, less its sample 0: at that rate the boards interleave two
+// ways, and such a capture never holds sample 0, so a pair with those
+// settings reads back without it.
 TEST_F(DataPairs, TheStartUpPatternSurvivesASaveAtAnySettings)
 {
     ASSERT_EQ(CaptureData.Origin(0), nullptr);
     Panel(0, 1);
     ASSERT_EQ(ABuflen, 524288);
-    const std::vector<std::string> lines = Exports();
+    std::vector<std::string> lines = Exports();
     ASSERT_EQ(lines.size(), 2u * (262144 + 1)) << "the pattern holds one plane";
     SaveAs("pattern.dso");
     ClearAndLoad("pattern.dso");
     EXPECT_EQ(RateCode, 2);
     EXPECT_EQ(ABuflen, 262144);
     EXPECT_FALSE(CaptureData.PerBoard(0));
+    // Each board's export loses its line of position 0, the one after its header.
+    lines.erase(lines.begin() + 262144 + 2);
+    lines.erase(lines.begin() + 1);
     EXPECT_TRUE(Exports() == lines);
 }

@@ -85,7 +85,7 @@ TEST_P(HeldSamples, NoReaderShowsWhatTheLastDownloadDidNotWrite)
     CaptureOnce();
     const int32_t k = Offset();
     ASSERT_GT(k, 0);
-    ASSERT_EQ(CaptureData.Sample(BoardBytePlane(0, 0, 0), c.length + 5, 0), 0xAA) << "the earlier capture is still there";
+    EXPECT_EQ(CaptureData.Sample(BoardBytePlane(0, 0, 0), c.length + 5, 0), 0) << "the earlier capture's bytes read 0";
     // Position p shows sample p + k; the samples held end at `length`.
     const int32_t end = c.length - k;
 

@@ -216,8 +216,14 @@ TEST_P(PlaneLayoutWithBoards, TheBoardsSignalIsReadWhereTheDownloadPutIt)
     // ends with the last position whose sample the capture holds: the
     // download wrote samples up to ABuflen - 1 (ABuflen itself at the
     // four-way rate, which a data file cannot carry).
+    // With a lane driving a pattern, data set 0 holds that lane's pattern
+    // on to the capture length: the export runs to ABuflen, and past the
+    // capture's last sample the captured groups read 00.
     const std::vector<std::string> lines = ExportLines(b);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(ABuflen - Offset()) + 1);
+    const bool pattern = GetParam().setup == Setup::OutputLane && d == 0;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(pattern ? ABuflen : ABuflen - Offset()) + 1);
+    if (pattern)
+        EXPECT_EQ(Kept(lines[static_cast<std::size_t>(ABuflen - Offset()) + 1]).substr(7), "00 00 00");
     for (int32_t i : {0, low, high, found, found - 1, 1000, ABuflen - Offset() - 1})
         EXPECT_EQ(Kept(lines[static_cast<std::size_t>(i) + 1]), Expected(i)) << "position " << i;
 

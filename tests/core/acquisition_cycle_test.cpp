@@ -450,7 +450,9 @@ TEST_F(AcquisitionLoop, ArgumentsAreMarshalledAsTheExportsTakeThem)
     EXPECT_EQ(s.boards, 4);
     EXPECT_EQ(s.memVariant, 3);
     EXPECT_EQ(s.modelCode, 11);
-    EXPECT_EQ(s.podMode, PodMode);
+    // The lane modes as the boards were armed with them.
+    ASSERT_NE(s.podMode, nullptr);
+    EXPECT_EQ(std::memcmp(s.podMode, PodMode, 20), 0);
     EXPECT_EQ(s.laneCount, 20);
     EXPECT_EQ(s.outputFlag, OutputReload);
     ASSERT_NE(s.unused17, nullptr);
@@ -481,7 +483,7 @@ TEST_F(AcquisitionLoop, ArgumentsAreMarshalledAsTheExportsTakeThem)
     EXPECT_EQ(e.regAddrTable, HwRegAddr);
     EXPECT_EQ(e.shadowTable, HwShadow);
     EXPECT_EQ(e.outputMode, 2);
-    EXPECT_EQ(e.podMode, PodMode);
+    EXPECT_EQ(e.podMode, s.podMode);
     EXPECT_EQ(e.laneCount, 20);
     EXPECT_EQ(e.boards, 4);
     EXPECT_EQ(e.clockMode, 1);

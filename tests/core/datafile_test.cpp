@@ -79,6 +79,15 @@ protected:
                 return false;
         return true;
     }
+    // Plane p of data set d reads 0 over [from, to): samples no byte group
+    // holds (past what a file filled, planes no group owns).
+    bool Cleared(int d, int p, int from = 0, int to = kPlaneBytes)
+    {
+        for (int n = from; n < to; ++n)
+            if (CaptureData.Sample(p, n, d) != 0)
+                return false;
+        return true;
+    }
     bool Untouched(int d, int p, int from = 0, int to = kPlaneBytes)
     {
         for (int n = from; n < to; ++n)
@@ -117,14 +126,33 @@ TEST_F(DataFile, ItemsReadTheirPlanesFromTheBlocksOfTheSameNumber)
         if (c.outputLane >= 0)
             PodMode[c.outputLane] = 0;
         // The data set is in the file's layout already: nothing moves.
+        CaptureData.Create(LastBuffer);
         CaptureData.SetPerBoard(0, &c.planes == &perBoard);
         FillSet(0, kUntouched);
         LoadDataFile(path);
         EXPECT_EQ(CaptureData.PerBoard(0), &c.planes == &perBoard);
+        // What a capture with these settings stores reads back: an 8k
+        // capture interleaved four ways holds samples 1 to 8191 of groups
+        // 0, 2 and 4, in the first of their two planes; every other byte of
+        // a plane read reads 0, and so do the planes no byte group owns in
+        // the layout (20 to 23 packed).
+        const bool fourWay = &c.planes == &perBoard;
         for (int p = 0; p < kPlaneCount; ++p) {
-            if (c.planes.count(p)) {
-                EXPECT_TRUE(HoldsBlock(0, p, p, ABuflen)) << p;
-                EXPECT_TRUE(Untouched(0, p, ABuflen)) << p;
+            const int k = p % 6;
+            const bool second = fourWay && (k == 1 || k == 3 || k == 5);
+            if (c.planes.count(p) && !second) {
+                const int first = fourWay ? 1 : 0;
+                EXPECT_TRUE(Cleared(0, p, 0, first)) << p;
+                for (int n = first; n < ABuflen; ++n)
+                    ASSERT_EQ(CaptureData.Sample(p, n, 0), BlockByte(p, n)) << p << " sample " << n;
+                // A lane driving a pattern keeps the pattern of data set 0
+                // past the file's samples, as a capture does.
+                if (p == c.outputLane)
+                    EXPECT_TRUE(Untouched(0, p, ABuflen)) << p;
+                else
+                    EXPECT_TRUE(Cleared(0, p, ABuflen)) << p;
+            } else if (second || (!fourWay && p >= 20)) {
+                EXPECT_TRUE(Cleared(0, p)) << p;
             } else {
                 EXPECT_TRUE(Untouched(0, p)) << p;
             }
@@ -276,12 +304,16 @@ TEST_F(DataFile, FourBoardModelsSaveAndLoadEveryPlane)
         SaveDataFile(path, 1);
         EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(c.blocks) * ABuflen);
 
+        CaptureData.Create(LastBuffer);
         FillSet(0, kUntouched);
         LoadDataFile(path);
-        const int read = c.blocks == 24 ? 24 : 10;
+        // Planes 20 to 23 belong to no byte group in the packed layout.
+        const int read = c.blocks == 24 ? 20 : 10;
         for (int p = 0; p < kPlaneCount; ++p) {
             if (p < read) {
                 EXPECT_TRUE(HoldsBlock(0, p, p, ABuflen)) << p;
+            } else if (p >= 20) {
+                EXPECT_TRUE(Cleared(0, p)) << p;
             } else {
                 EXPECT_TRUE(Untouched(0, p)) << p;
             }
@@ -303,6 +335,8 @@ TEST_F(DataFile, TwelvePlaneFilesOfModelTenStillLoad)
     for (int p = 0; p < kPlaneCount; ++p) {
         if (p < 10) {
             EXPECT_TRUE(HoldsBlock(0, p, p, ABuflen)) << p;
+        } else if (p >= 20) {
+            EXPECT_TRUE(Cleared(0, p)) << p;   // no byte group's, packed
         } else {
             EXPECT_TRUE(Untouched(0, p)) << p;
         }
@@ -385,7 +419,10 @@ TEST_F(DataFile, TheLongestBlocksStayInsideTheDataSet)
     CurView = 1;
     LoadDataFile(path);
     EXPECT_TRUE(HoldsBlock(1, 23, 23, kPlaneBytes));
-    EXPECT_TRUE(HoldsBlock(1, 0, 0, kPlaneBytes));
+    // Interleaved four ways, a capture never holds sample 0.
+    EXPECT_EQ(CaptureData.Sample(0, 0, 1), 0);
+    for (int n = 1; n < kPlaneBytes; ++n)
+        ASSERT_EQ(CaptureData.Sample(0, n, 1), BlockByte(0, n)) << n;
 }
 
 } // namespace

@@ -221,6 +221,40 @@ TEST_F(Road, OutputLanesAreNotReadAndKeepTheirPlanes) {
     }
 }
 
+// An external clock or a lane driving a pattern puts the boards in the plain
+// class at every rate and depth, so the download reads them plainly too:
+// every lane from its own memory unit, samples from 0.
+TEST_F(Road, AnExternalClockOrAnOutputLaneIsReadInThePlainClassItWasArmedIn) {
+    struct Case {
+        const char *name;
+        int code;
+        uint8_t clock, rate, variant;
+        int outputLane;
+    } cases[] = {
+        {"external rising at rate 2", 15, 1, 2, 0, -1},
+        {"external falling, deep memory at rate 5", 13, 2, 5, 3, -1},
+        {"lane 2 drives a pattern at rate 3", 13, 0, 3, 0, 2},
+        {"lane 9 drives a pattern, deep memory", 15, 0, 6, 3, 9},
+        {"older boards, external clock at rate 3", 8, 1, 3, 0, -1},
+        {"older boards, deep memory with lane 4 driving a pattern", 10, 0, 6, 3, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Detect(LinkKind::UsbHigh, c.code), 0);
+        Settings(static_cast<uint8_t>(c.code), c.rate, c.variant, 8192);
+        a.clockMode = c.clock;
+        if (c.outputLane >= 0) a.podMode[c.outputLane] = 0;
+        const std::vector<Stretch> runs = Stretches(Path::Plain, a.boards, 8192, 0, c.outputLane);
+        markFrom = a.trigPos + 5;
+        markTo = markFrom + 1;
+        Plant(Extent(runs));
+        ASSERT_EQ(ArmAndWait(false).back(), 3);
+        for (int b = 0; b < a.boards; ++b) EXPECT_EQ(Bus().board(b).reg[1] & 0x03, 0) << "board " << b;
+        Download();
+        EXPECT_EQ(Difference(Expected(runs), a.planes.data()), "");
+    }
+}
+
 // Lane 0 meets the trigger word (bit 7 set) at [S + from, S + to).
 TEST_F(Road, TheEdgeOffsetIsTakenFromTheTriggerPosition) {
     struct Case {

@@ -311,46 +311,68 @@ TEST_F(ExcelDialog, EveryCaptionIsShownWhole)
     });
 }
 
-// A range outside the data set or unreadable texts: a box, no workbook.
-TEST_F(ExcelDialog, RangesOutsideTheDataAreRefused)
+// A range partly outside the data transfers the addresses whose sample
+// board 1 holds, up to the capture length, and the boxes show them: before
+// the first sample (an interleaved capture never holds sample 0) and past
+// the last nothing is read. A range wholly outside, or unreadable texts: a
+// box, no workbook.
+TEST_F(ExcelDialog, RangesAreNarrowedToTheData)
 {
     struct Case {
         int32_t depth, offset;
+        int64_t firstHeld;   // the first sample board 1's groups hold
         const char *from, *to;
-        const char *shown;
-        std::string message;
+        const char *shownFrom, *shownTo;   // nullptr: refused with a box
     } cases[] = {
-        // The range that can be transferred: from the first address whose
-        // sample lies in the plane up to the last usable position (depth -
-        // 33), or the last address whose sample lies in the plane.
-        {262144, 200000, "0", "100000", "65533",
-         "Nothing transferred: the samples 0 to 65533 lie partly outside the captured data.\n"
-         "With this data set's trigger offset (200000) the samples -200000 to 62143 can be transferred."},
-        {8192, 0, "-5", "10", "10",
-         "Nothing transferred: the samples -5 to 10 lie partly outside the captured data.\n"
-         "With this data set's trigger offset (0) the samples 0 to 8159 can be transferred."},
-        {8192, -20, "10", "30", "30",
-         "Nothing transferred: the samples 10 to 30 lie partly outside the captured data.\n"
-         "With this data set's trigger offset (-20) the samples 20 to 8159 can be transferred."},
-        {8192, 0, "abc", "10", "10", "\"From\" and \"to\" must be sample numbers."},
-        {8192, 0, "0", "99999999999", "99999999999", "\"From\" and \"to\" must be sample numbers."},
+        // "to" clamped to from + 65533 first, then to the plane's last
+        // sample: 262143 - 200000.
+        {262144, 200000, 0, "0", "100000", "0", "62143"},
+        {8192, 0, 0, "-5", "10", "0", "10"},
+        {8192, -20, 0, "10", "30", "20", "30"},
+        // Four ways interleaved: sample 0 (address -62) is not held.
+        {8192, 62, 1, "-62", "-50", "-61", "-50"},
+        // Past the capture length: the last address is 8192 - 1 - 62.
+        {8192, 62, 1, "8100", "8150", "8100", "8129"},
+        {262144, 300000, 0, "0", "10", nullptr, nullptr},
+        {8192, 0, 0, "abc", "10", nullptr, nullptr},
+        {8192, 0, 0, "0", "99999999999", nullptr, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
         SetDepth(c.depth);
+        LastCursorPos = 8192 + 32;   // the "to" clamp out of the way at 8k
+        if (c.depth > 8192)
+            LastCursorPos = c.depth - 32;
         BufferInfo[1][0] = c.offset;
+        for (int32_t g = 0; g < kLaneGroups; ++g)
+            CaptureData.SetHeldGroup(1, g, {c.firstHeld, c.depth});
         boxes.clear();
+        made = 0;
         frmExcel &f = Open();
         Type(f.TxtAdds[0], c.from);
         Type(f.TxtAdds[1], c.to);
         f.cmdOk->simulatePress();
-        EXPECT_EQ(f.TxtAdds[1].Text(), c.shown);
-        ASSERT_EQ(boxes.count(), 1u);
-        EXPECT_EQ(boxes.at(0).text, c.message);
+        if (c.shownFrom) {
+            EXPECT_EQ(boxes.count(), 0u);
+            EXPECT_EQ(f.TxtAdds[0].Text(), c.shownFrom);
+            EXPECT_EQ(f.TxtAdds[1].Text(), c.shownTo);
+            EXPECT_EQ(made, 1);
+            ASSERT_TRUE(sheet);
+            const int64_t first = std::stoll(c.shownFrom), last = std::stoll(c.shownTo);
+            ASSERT_NE(sheet->at("A3"), nullptr);
+            EXPECT_EQ(*sheet->at("A3"), Number(static_cast<double>(first)));
+            EXPECT_EQ(*sheet->at("B3"), Number(Byte(0, static_cast<int>(first + c.offset))));
+            const std::string lastRow = std::to_string(last - first + 3);
+            ASSERT_NE(sheet->at("A" + lastRow), nullptr);
+            EXPECT_EQ(*sheet->at("A" + lastRow), Number(static_cast<double>(last)));
+            EXPECT_EQ(sheet->at("A" + std::to_string(last - first + 4)), nullptr);
+        } else {
+            EXPECT_EQ(boxes.count(), 1u);
+            EXPECT_EQ(made, 0);
+        }
         EXPECT_TRUE(f.cmdOk->Enabled());
         ASSERT_TRUE(UnloadForm<frmExcel>());
     }
-    EXPECT_EQ(made, 0);
 }
 
 // A data set filled in the per-board layout holds board 1's byte groups
@@ -364,7 +386,8 @@ TEST_F(ExcelDialog, PerBoardByteGroupsRunOnIntoTheNextPlane)
         SCOPED_TRACE(perBoard ? "per-board" : "packed");
         CaptureData.SetPerBoard(1, perBoard);
         // What a 512k download in that layout holds (a packed one holds its plane).
-        CaptureData.SetHeld(1, {0, 524288});
+        for (int32_t g = 0; g < kLaneGroups; ++g)
+            CaptureData.SetHeldGroup(1, g, {0, 524288});
         boxes.clear();
         made = 0;
         frmExcel &f = Open();

@@ -191,6 +191,7 @@ protected:
         ModelCode = 13;
         RateCode = 4;
         LastCursorPos = kLength;
+        ABuflen = kLength;
         ViewBuffer[0] = 1;
         BufferInfo[0][0] = 0;
         BufferInfo[1][0] = 0;

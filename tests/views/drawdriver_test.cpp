@@ -131,7 +131,8 @@ TEST_F(DrawDriver, EachDataSetKeepsItsOwnTriggerOffset)
 TEST_F(DrawDriver, RowWidthFollowsTheDataAndNeverExceedsTheLibrarysLimit)
 {
     form1 &w = View(0);
-    CaptureData.SetHeld(0, {0, 8192});   // an 8k capture
+    for (int32_t g = 0; g < kLaneGroups; ++g)   // an 8k capture
+        CaptureData.SetHeldGroup(0, g, {0, 8192});
     struct Case {
         uint8_t zoom;
         int first, offset;
