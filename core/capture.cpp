@@ -242,6 +242,8 @@ const ModelRow *ApplyModelRow()
 
 bool UpdateChannelAvailability()
 {
+    uint8_t before[kChannelSlots];
+    std::memcpy(before, ChannelAvailable, sizeof before);
     std::memset(ChannelAvailable, 0, sizeof ChannelAvailable);
     HalvingPrevious = HalvingActive;
     HalvingActive = 0;
@@ -255,10 +257,19 @@ bool UpdateChannelAvailability()
         case 6: case 7:
             if (RateCode == 3) { offFrom = 16; offTo = 31; }
             break;
-        case 8: case 9: case 10:
-            if (RateCode == 2) { offFrom = 16; offTo = 31; }
-            else if (RateCode == 0) { offFrom = 8; offTo = 31; }
+        case 8: case 9: case 10: {
+            // These boards keep an interleaved capture in their lanes: four
+            // ways, byte group 0 in lanes 0-3 (D15-D8 to D31-D24 are not
+            // stored); two ways, groups 0 and 1 in lanes 0-3 (D23-D16 and
+            // D31-D24 are not stored). The class is the one the next capture
+            // is armed in: rate, depth, clock and lane modes decide it.
+            const int lanes = std::clamp<int32_t>(ByteGroupCount, 0, static_cast<int32_t>(sizeof PodMode));
+            const layout::StoreClass cls =
+                layout::ArmedClass(ClockSource, RateCode, static_cast<uint8_t>(DepthIndex), PodMode, lanes);
+            if (cls == layout::StoreClass::TwoWay) { offFrom = 16; offTo = 31; }
+            else if (cls == layout::StoreClass::FourWay) { offFrom = 8; offTo = 31; }
             break;
+        }
         case 13: case 14: case 15:
             if (RateCode == 0) { offFrom = 8; offTo = 15; off2From = 24; off2To = 31; }
             break;
@@ -275,7 +286,10 @@ bool UpdateChannelAvailability()
             }
         }
     }
-    return HalvingActive != HalvingPrevious;
+    // On models 8 to 10 the blocks switched off can change while some stay
+    // off (four ways to two ways): the rows follow that too.
+    const bool older = ModelCode >= 8 && ModelCode <= 10;
+    return HalvingActive != HalvingPrevious || (older && std::memcmp(before, ChannelAvailable, sizeof before) != 0);
 }
 
 // ---------------------------------------------------------------- plane layout

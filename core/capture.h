@@ -150,9 +150,11 @@ const ModelRow *FindModelRow(int code);
 // (nullptr, and nothing applied, for a code the table does not know). The
 // main window follows in ApplyModelTable (core/mirrors.h).
 const ModelRow *ApplyModelRow();
-// ChannelAvailable and HalvingActive from ModelCode and RateCode; true when
-// HalvingActive changed, so that the views rebuild their rows
-// (SetChannelAvailability, core/mirrors.h).
+// ChannelAvailable and HalvingActive from ModelCode and RateCode (on models
+// 8 to 10 from the class the next capture is armed in, which the clock,
+// the memory variant and the lane modes decide as well: a byte group those
+// boards do not store is no channel); true when either changed, so that the
+// views rebuild their rows (SetChannelAvailability, core/mirrors.h).
 bool UpdateChannelAvailability();
 // The plane layout (CaptureArray::PerBoard) of a download: PerBoardPlaneLayout
 // of hw/layout.h over the clock mode and rate code of the pass, the lane

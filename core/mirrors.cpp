@@ -69,6 +69,16 @@ void ApplySampleRate()
     if (const char *text = SetSamplePeriod())
         main.Text5->setText(text);
 
+    ShowTriggerWordBoxes();
+
+    ApplyMemoryDepth();
+    BuildTriggerWordTable();
+}
+
+void ShowTriggerWordBoxes()
+{
+    Velmar &main = DefaultForm<Velmar>();
+    Form2 &params = DefaultForm<Form2>();
     // Trigger-word boxes of board 1: the panel never shows more than three.
     const std::array<bool, 20> shown = TriggerWordBoxesShown();
     for (int k = 0; k < 5; ++k) {
@@ -85,8 +95,15 @@ void ApplySampleRate()
     // The trigger dialog, while it is shown, shows its twenty boxes by the
     // same rule (TriggerWordBoxesShown); a hidden one is closed.
     TriggerDialogFollowRate();
+}
 
-    ApplyMemoryDepth();
+void FollowStoredChannels()
+{
+    // Only models 8 to 10 lose channels by more than the rate.
+    if (ModelCode < 8 || ModelCode > 10 || !UpdateChannelAvailability())
+        return;
+    ArrangeChannelRows();
+    ShowTriggerWordBoxes();
     BuildTriggerWordTable();
 }
 
@@ -109,6 +126,7 @@ void RebuildMemoryDepthList()
 
 void FollowPlaneLayout()
 {
+    FollowStoredChannels();
     Velmar &main = DefaultForm<Velmar>();
     const tk::ComboBox &list = DefaultForm<Form2>().Combo3[0];
     const MemoryDepthList choices = MemoryDepthChoices();
@@ -171,6 +189,8 @@ void ApplyMemoryDepth()
         w.HScroll1->setValue(ViewPos[v][3]);
     }
     CurView = saved;
+    // The depth decides the class older boards store a capture in.
+    FollowStoredChannels();
     UpdateCursorReadouts();
 }
 

@@ -33,6 +33,14 @@ void ApplyMemoryDepth();
 // the memory list and the depth are rebuilt and applied when the list or
 // the panel's depth text no longer says what the settings give.
 void FollowPlaneLayout();
+// The trigger-word boxes of the panel and the Parameters window (and an
+// open trigger dialog's) shown by the channels of the current rate.
+void ShowTriggerWordBoxes();
+// After a change of the memory depth, the clock or a lane mode: the
+// channels the next capture stores (UpdateChannelAvailability) and,
+// when they changed, the views' rows, the trigger-word boxes and the
+// trigger word table that follow them.
+void FollowStoredChannels();
 // Text3 := CaptureModeText().
 void ShowCaptureMode();
 

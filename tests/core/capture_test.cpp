@@ -5,7 +5,9 @@
 #include "app/velmar.h"
 #include "core/capture.h"
 #include "core/forms.h"
+#include "core/memdepth.h"
 #include "core/rate.h"
+#include "core/state.h"
 #include "toolkit/base.h"
 #include "core/mirrors.h"
 
@@ -57,6 +59,43 @@ TEST(ChannelAvailability, FollowsModelAndRate)
         EXPECT_EQ(std::vector<int>(ChannelAvailable, ChannelAvailable + kChannelSlots), Expected(c))
             << "model " << int(c.model) << " rate " << int(c.rate);
         EXPECT_EQ(HalvingActive, c.halving) << "model " << int(c.model) << " rate " << int(c.rate);
+    }
+}
+
+// Models 8 to 10 keep an interleaved capture in their lanes: two ways
+// (rate codes 2 and 3, or the 256k depth) they store D15-D0 and D39-D32
+// only, four ways D7-D0 and D39-D32; an external clock or a lane driving a
+// pattern stores every group plainly. The channels follow the class the
+// next capture is armed in.
+TEST(ChannelAvailability, OlderBoardsOfferTheGroupsTheyStore)
+{
+    tk::EnsureApplication();
+    struct Case {
+        uint8_t model, rate, clock, variant;
+        int outputLane;
+        std::vector<std::pair<int, int>> on;
+    } cases[] = {
+        {8, 3, 0, 0, -1, {{0, 15}, {32, 39}}},
+        {8, 5, 0, 3, -1, {{0, 15}, {32, 39}}},
+        {8, 5, 0, 1, -1, {{0, 39}}},
+        {8, 3, 1, 0, -1, {{0, 39}}},
+        {9, 6, 0, 3, 2, {{0, 79}}},
+        {9, 1, 0, 0, -1, {{0, 7}, {32, 47}, {72, 79}}},
+        {10, 3, 2, 3, -1, {{0, 159}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("model " + std::to_string(c.model) + " rate " + std::to_string(c.rate) + " clock " +
+                     std::to_string(c.clock) + " variant " + std::to_string(c.variant));
+        ModelCode = c.model;
+        ByteGroupCount = 5 * FindModelRow(c.model)->boardCount;
+        std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
+        if (c.outputLane >= 0)
+            PodMode[c.outputLane] = 0;
+        RateCode = c.rate;
+        ClockSource = c.clock;
+        DepthIndex = c.variant;
+        UpdateChannelAvailability();
+        EXPECT_EQ(std::vector<int>(ChannelAvailable, ChannelAvailable + kChannelSlots), Expected({c.model, c.rate, c.on, 0}));
     }
 }
 
