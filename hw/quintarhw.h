@@ -128,8 +128,10 @@ QUINTARHW_API void ForceTrigger(uint16_t port, uint16_t *regAddrTable, uint8_t *
  * used), and -1 when a block read failed: the samples it should have
  * delivered are then zeros and no edge is searched. Writes
  * planeTriggerOffset[0 .. laneCount - 1]: the offset, or 62 without one.
- * abortFlag nonzero: returns 0 and touches nothing. The plane layout is the
- * one hw/layout.h (PerBoardPlaneLayout) decides.
+ * abortFlag nonzero: returns 0 and touches nothing. The memory is read in
+ * the class the capture start armed the boards in (hw/layout.h ArmedClass:
+ * with an external clock or an output lane plainly at every rate and depth);
+ * the plane layout is the one hw/layout.h (PerBoardPlaneLayout) decides.
  *   planes           plane 0 of the data set; plane p lies p * 0x40000 further
  *   plane1..plane5   not used
  *   transport        9: the bridge's port handling (port 1)
