@@ -333,6 +333,14 @@ void AcquisitionController::Complete()
     // download: the data set moves into the layout the download writes
     // first, so that those lanes keep their own byte groups.
     MoveToLayout(d, pass_.perBoard);
+    // Outside data set 0 the planes of those lanes hold no pattern: they
+    // read 0, also to the download's trigger-edge search, never as an
+    // earlier capture's bytes.
+    if (d != kPatternDataSet)
+        for (int32_t lane = 0; lane < pass_.laneCount && lane < kLaneGroups; ++lane)
+            if (pass_.origin.podMode[lane] == 0)
+                std::memset(CaptureData.Plane(layout::LanePlane(pass_.perBoard, lane / 5, lane % 5), d), 0,
+                            kPlaneBytes);
     const uint32_t g = generation_;
     const bool ok = library_.EndCapture1(MarshalEndCapture(d, passBoards_, pass_));
     if (!ok) {
