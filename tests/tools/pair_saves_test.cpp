@@ -412,6 +412,13 @@ TEST_F(PairSaves, AFailedStepKeepsTheFilesThatWereThere)
     SaveAs("ref.Dso");
     const std::string newData = Bytes(folder / "ref.Dso");
     const std::set<std::string> clean = {"new.Dso", "new.cfg", "ref.Dso", "ref.cfg", "x.Dso", "x.cfg"};
+    // What the folder holds while the box shows.
+    std::set<std::string> atBox;
+    boxes.setResponder([&](const qsys::MessageBoxRecorder::Box &box) {
+        if (box.text.find("Overwrite") == std::string::npos)
+            atBox = Names();
+        return (box.type & 0xF) == qsys::MB_YESNO ? qsys::IDYES : qsys::IDOK;
+    });
     int failures = 0;
     for (int step = 1; step < 40; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
@@ -446,6 +453,7 @@ TEST_F(PairSaves, AFailedStepKeepsTheFilesThatWereThere)
             EXPECT_EQ(is.st_ino, was.st_ino);
             EXPECT_EQ(is.st_mode, was.st_mode);
             EXPECT_TRUE(Bytes(folder / "x.cfg") == oldCompanion);
+            EXPECT_EQ(atBox, clean) << "while the box shows";
         }
         boxes.clear();
         SaveAs("x.Dso");
