@@ -221,6 +221,8 @@ bool WriteRecord(const std::string &path, bool hadData, bool hadCompanion, std::
     ok = ok && Step(::fsync(fd), "", error);
     if (::close(fd) != 0 && ok)
         ok = Step(-1, "", error);
+    if (!ok)
+        ::unlink(path.c_str());   // nothing has moved yet
     return ok;
 }
 
@@ -241,8 +243,11 @@ bool KeepAside(const Side &side, std::string &error)
 bool Settle(const Pair &p, std::string &error, std::string &leftover)
 {
     bool hadData = false, hadCompanion = false;
-    if (ReadRecord(p.record, hadData, hadCompanion) && !Undo(p, hadData, hadCompanion, error))
+    std::string reason;
+    if (ReadRecord(p.record, hadData, hadCompanion) && !Undo(p, hadData, hadCompanion, reason)) {
+        error = "a save of it that was cut short cannot be undone: " + reason;
         return false;
+    }
     // No replacement under way: the pair in place is whole. A file kept
     // aside is the old one, or the only one should its place be empty.
     for (const Side *side : {&p.companion, &p.data}) {
@@ -292,10 +297,8 @@ bool PairReplacement::Begin(const std::string &path, std::string &error)
         return false;
     }
     std::string leftover;
-    if (!Settle(p, error, leftover)) {
-        error = "an earlier save of it that was cut short cannot be undone: " + error;
+    if (!Settle(p, error, leftover))
         return false;
-    }
     if (!leftover.empty()) {
         error = leftover;
         return false;
@@ -309,10 +312,8 @@ bool PairReplacement::Commit(std::string &error)
 {
     const Pair p = PairOf(path_);
     const bool hadData = Exists(p.data.file), hadCompanion = Exists(p.companion.file);
-    if (!WriteRecord(p.record, hadData, hadCompanion, error)) {
-        ::unlink(p.record.c_str());
+    if (!WriteRecord(p.record, hadData, hadCompanion, error))
         return false;
-    }
     // The record and the new files reach the disk before anything moves;
     // the renames before the record goes.
     const bool replaced = SyncFolders(p, error) && (!hadCompanion || KeepAside(p.companion, error)) &&

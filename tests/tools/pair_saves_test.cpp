@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -476,8 +477,22 @@ TEST_F(PairSaves, ASaveEndedAtAnyStepLoadsAsOneSaveOrTheOther)
     ASSERT_NE(before.offset, after.offset);
     ASSERT_FALSE(before.bytes == after.bytes);
     const std::set<std::string> clean = {"old.Dso", "old.cfg", "new.Dso", "new.cfg", "x.Dso", "x.cfg"};
-    // Reads x.Dso, then saves it again: nothing may stay beside it.
+    // Reads x.Dso, then saves it again: nothing may stay beside it. The
+    // first load fails its first file-system step: where the pair has to be
+    // put right first, it is not loaded and says so.
+    int refused = 0;
     const auto check = [&](bool mayBeNew) {
+        boxes.clear();
+        Arm(AtStep::Fail, 1);
+        const Loaded failed = Load("x.Dso");
+        Disarm();
+        if (!Texts().empty()) {
+            ++refused;
+            EXPECT_EQ(Texts().size(), 1u);
+            EXPECT_EQ(Texts()[0].rfind("Data file not loaded: " + Path("x.Dso") + "\n", 0), 0u) << Texts()[0];
+            EXPECT_TRUE(std::all_of(failed.bytes.begin(), failed.bytes.end(), [](uint8_t b) { return b == 0xEE; }))
+                << "read although refused";
+        }
         boxes.clear();
         const Loaded now = Load("x.Dso");
         EXPECT_TRUE(Texts().empty()) << Texts()[0];
@@ -503,6 +518,7 @@ TEST_F(PairSaves, ASaveEndedAtAnyStepLoadsAsOneSaveOrTheOther)
         check(true);
     }
     EXPECT_GT(kills, 2);
+    EXPECT_GT(refused, 0);
 
     // While it writes the companion (4096 bytes), then the data file (the
     // companion and 4096 bytes), with unnamed and with named temporary files.
