@@ -43,18 +43,30 @@ bool SaveDataFile(const std::string &path, int32_t dataSet);
 // the program filled, saved whole and packed against per-board settings,
 // gets the next slower rate and 256k.
 void DescribeDataSet(SettingsRecord &record, int32_t dataSet);
-// The two files of a data pair, replaced together or not at all: both are
-// written to temporary files beside them first (DataTemp, CompanionTemp),
-// and Commit renames them over the pair, the companion first; should the
-// data file then not follow, the companion that was there is put back. The
-// temporary files left over are removed at the end.
+// The two files of a data pair, replaced together or not at all, so that
+// the pair reads back as one save or the other, whatever ends the save.
+//
+// Begin settles what an earlier save of the pair left (RecoverDataPair) and
+// refuses a data file or companion that exists and is not a regular file.
+// The new files are then written whole beside the pair, under names of
+// their own (DataTemp, CompanionTemp), each by its own writer through one
+// temporary file. Commit first records that the pair is being replaced (a
+// record beside the data file holding which of the two files were there),
+// keeps the files that were there aside (a second link, or a rename where
+// the file system has no links), renames the new files over the pair, the
+// companion first, and flushes the folder; removing the record then makes
+// the new pair the saved one, and the files kept aside go. Should any step
+// fail, the files kept aside are put back as they were (the same files, not
+// copies) and the new ones removed. A save ended before the record is gone
+// (a kill, a power loss) is undone the same way by the next save or load of
+// the pair. Nothing is left beside the pair after either.
 class PairReplacement {
 public:
     PairReplacement() = default;
     PairReplacement(const PairReplacement &) = delete;
     PairReplacement &operator=(const PairReplacement &) = delete;
     ~PairReplacement();
-    // False, with the reason, when the folder takes no temporary file.
+    // False, with the reason, when the pair cannot be replaced.
     bool Begin(const std::string &path, std::string &error);
     const std::string &DataTemp() const { return dataTemp_; }
     const std::string &CompanionTemp() const { return companionTemp_; }
@@ -62,7 +74,14 @@ public:
 
 private:
     std::string path_, companion_, dataTemp_, companionTemp_;
+    bool committed_ = false;
 };
+// Settles the pair of data file `path` before it is loaded or saved: a save
+// of it that was cut short is undone (its old files put back, its new ones
+// removed) and whatever such a save left beside the pair is removed. False,
+// with the reason, when that cannot be done; the pair should then not be
+// read, since its two files may belong to different saves.
+bool RecoverDataPair(const std::string &path, std::string &error);
 // Writes the current view's data set, ViewBuffer(CurView).
 bool SaveDataFile(const std::string &path);
 

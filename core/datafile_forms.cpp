@@ -20,13 +20,17 @@ bool SaveDataPair(const std::string &path, int32_t dataSet)
 {
     const std::string companion = CompanionSettingsPath(path);
     std::string error;
-    PairReplacement pair;
-    bool saved = pair.Begin(path, error);
-    if (saved && !WriteSettingsFile(pair.CompanionTemp(), dataSet, error)) {
-        error = "Its settings file " + companion + " cannot be written: " + error;
-        saved = false;
+    bool saved = false;
+    {
+        // Whatever was written for a pair not saved goes before the box.
+        PairReplacement pair;
+        saved = pair.Begin(path, error);
+        if (saved && !WriteSettingsFile(pair.CompanionTemp(), dataSet, error)) {
+            error = "Its settings file " + companion + " cannot be written: " + error;
+            saved = false;
+        }
+        saved = saved && WriteDataFile(pair.DataTemp(), dataSet, error) && pair.Commit(error);
     }
-    saved = saved && WriteDataFile(pair.DataTemp(), dataSet, error) && pair.Commit(error);
     if (!saved)
         tk::MsgBox("Data file not saved: " + path + "\n" + error, tk::vbOKOnly | tk::vbExclamation);
     return saved;

@@ -1,16 +1,65 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace qsys {
 
 namespace {
+
+// A write past the file-size limit returns EFBIG instead of ending the
+// process with SIGXFSZ; every writer reports the failure with its reason.
+// Set once, as the library loads, unless the program installed a handler.
+[[maybe_unused]] const bool kFileSizeSignalIgnored = [] {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) != 0)
+        return false;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL)
+        return false;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    return ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+}();
+
+bool namedOverride = false;
+
+// The path through which an unnamed temporary file's descriptor is linked.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Six letters or digits for a temporary file's name.
+std::string RandomSuffix()
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t counter = 0;
+    uint64_t v = 0;
+    if (::getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        v = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(::getpid()) ^ (++counter << 40);
+    }
+    std::string s;
+    for (int i = 0; i < 6; ++i, v /= sizeof kChars - 1)
+        s.push_back(kChars[v % (sizeof kChars - 1)]);
+    return s;
+}
+
+void SyncFolder(const std::string &folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
 
 std::string FolderOf(const std::string &path)
 {
@@ -24,10 +73,14 @@ std::string FolderOf(const std::string &path)
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
+void SetNamedTemporaryFilesOverride(bool named) { namedOverride = named; }
+
 bool AtomicFileWriter::Fail()
 {
-    error_ = std::strerror(errno);
+    const int error = errno;
+    error_ = std::strerror(error);
     Abort();
+    errno = error;
     return false;
 }
 
@@ -46,6 +99,18 @@ bool AtomicFileWriter::Open(const std::string &path)
         return false;
     }
     path_ = path;
+    if (!namedOverride) {
+        // Unnamed until it is complete, when the folder's file system
+        // allows it and the descriptor can be linked by its /proc path.
+        fd_ = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0 && ::access(DescriptorPath(fd_).c_str(), F_OK) == 0) {
+            unnamed_ = true;
+            return true;
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
     temp_ = path + ".XXXXXX";
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) {
@@ -101,6 +166,8 @@ bool AtomicFileWriter::Commit()
         return false;
     if (::fsync(fd_) != 0)
         return Fail();
+    if (unnamed_)
+        return CommitUnnamed();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
@@ -109,20 +176,57 @@ bool AtomicFileWriter::Commit()
         return Fail();
     temp_.clear();
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    SyncFolder(FolderOf(path_));
+    return true;
+}
+
+bool AtomicFileWriter::CommitUnnamed()
+{
+    const std::string self = DescriptorPath(fd_);
+    // Where no file has the name, the complete file takes it at once.
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        const int fd = fd_;
+        fd_ = -1;
+        unnamed_ = false;
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(path_.c_str());
+            errno = error;
+            return Fail();
+        }
+        SyncFolder(FolderOf(path_));
+        return true;
     }
+    if (errno != EEXIST)
+        return Fail();
+    // Else under a name of its own beside it, renamed over the file.
+    for (int attempt = 0; temp_.empty(); ++attempt) {
+        const std::string name = path_ + "." + RandomSuffix();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            temp_ = name;
+        else if (errno != EEXIST || attempt == 100)
+            return Fail();
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    unnamed_ = false;
+    if (::close(fd) != 0)
+        return Fail();
+    if (::rename(temp_.c_str(), path_.c_str()) != 0)
+        return Fail();
+    temp_.clear();
+    SyncFolder(FolderOf(path_));
     return true;
 }
 
 void AtomicFileWriter::Abort()
 {
+    // An unnamed file goes with its descriptor.
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+    unnamed_ = false;
     if (!temp_.empty()) {
         ::unlink(temp_.c_str());
         temp_.clear();

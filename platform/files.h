@@ -2,6 +2,11 @@
 // data files): written so that a failure or a power loss leaves either the
 // old file or the new one, never a partial one, and read only when they are
 // regular files (a FIFO or a device never blocks a read).
+//
+// A write past the process's file-size limit (RLIMIT_FSIZE) fails with
+// EFBIG, "File too large", like a full disk: the library sets SIGXFSZ to be
+// ignored as it loads (unless the program has a handler of its own), so that
+// no write ends the program.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +18,15 @@
 namespace qsys {
 
 // Writes `path` through a temporary file in the same folder: Write() any
-// number of times, then Commit() flushes the data to disk, renames the
-// temporary file over `path` and flushes the folder. Without a successful
-// Commit() the temporary file is removed and `path` is left as it was.
+// number of times, then Commit() flushes the data to disk, puts the file in
+// place of `path` and flushes the folder. Without a successful Commit() the
+// temporary file is removed and `path` is left as it was.
+//
+// Where the file system allows, the temporary file has no name until the
+// data is on disk (O_TMPFILE): a process ended while writing leaves nothing
+// behind. It is then linked as `path` when there is no such file, else under
+// a new name beside it that is renamed over `path` at once. Elsewhere it is
+// `path` followed by "." and six characters, created at Open().
 class QSYS_API AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -37,12 +48,18 @@ public:
 
 private:
     bool Fail();
+    bool CommitUnnamed();
 
     std::string path_;
-    std::string temp_;
+    std::string temp_;   // the named temporary file, or "" while it has no name
     int fd_ = -1;
+    bool unnamed_ = false;
     std::string error_;
 };
+
+// Tests: with `named` true, AtomicFileWriter uses named temporary files as
+// on a file system without O_TMPFILE; false restores the usual choice.
+QSYS_API void SetNamedTemporaryFilesOverride(bool named);
 
 // Opens `path` for reading without blocking on a FIFO or a device and keeps
 // it open only when it is a regular file. Returns the descriptor (blocking

@@ -53,6 +53,14 @@ void LoadDataCommand()
     if (!Choose(false, "Open", kDataFilter))
         return;
     CfgPath = CompanionSettingsPath(FilePath);
+    // A save of the pair that was cut short is undone first: its two files
+    // may belong to different saves.
+    std::string why;
+    if (!RecoverDataPair(FilePath, why)) {
+        const std::string text = "Data file not loaded: " + FilePath + "\n" + why;
+        qsys::MessageBox(text.c_str(), "quintar", qsys::MB_OK | qsys::MB_ICONEXCLAMATION);
+        return;
+    }
     // The data is loaded whatever the settings load found.
     LoadSettings(CfgPath);
     LoadDataFile(FilePath);

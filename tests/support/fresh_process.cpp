@@ -31,6 +31,7 @@
 #include "dialogs/pattern.h"
 #include "dialogs/trigedit.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "platform/sysinfo.h"
 #include "platform/tick.h"
 #include "tools/excel.h"
@@ -64,6 +65,7 @@ void ResetProgramState()
     qsys::ResetDeviceBackendChoice();
     qsys::ClearMemoryStatusOverride();
     qsys::ClearPlatformFamilyOverride();
+    qsys::SetNamedTemporaryFilesOverride(false);
 
     // core/state
     Fresh(BusyFill), Fresh(ReArm), Fresh(StopRequest);
