@@ -69,10 +69,8 @@ void LoadPlane(const std::string &path, int32_t p, int32_t d)
     std::memcpy(plane, block.data(), room);
 }
 
-// The trigger offset of the samples in the data file `path`: the first
-// view's "Adjaddr" of its companion settings file, which holds the offset
-// of the data set saved (DescribeDataSet); 0 when there is none (no file, a
-// damaged one).
+} // namespace
+
 int32_t CompanionTriggerOffset(const std::string &path)
 {
     std::string bytes, why;
@@ -84,8 +82,6 @@ int32_t CompanionTriggerOffset(const std::string &path)
         return 0;
     return record->Views[0].Adjaddr;
 }
-
-} // namespace
 
 bool WriteDataFile(const std::string &path, int32_t dataSet, std::string &error)
 {
@@ -265,7 +261,7 @@ int32_t LoadItemPlane(int item, bool perBoard)
     return item;
 }
 
-bool ReadDataFile(const std::string &path)
+bool ReadDataFile(const std::string &path, int32_t triggerOffset)
 {
     // Nothing is touched unless the whole file fits the model and the
     // capture length: a wrong file would leave a data set of mixed captures.
@@ -292,7 +288,7 @@ bool ReadDataFile(const std::string &path)
         for (int32_t p = first; p < kPlaneCount; ++p)
             LoadPlane(path, p, d);
     }
-    BufferInfo[d][0] = CompanionTriggerOffset(path);
+    BufferInfo[d][0] = triggerOffset;
     RecordDataSet(d, perBoard, ClockSource, RateCode);
     // A data file holds samples 0 to length - 1 of every plane, all of them
     // put there by the load.

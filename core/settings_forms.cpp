@@ -389,8 +389,10 @@ void SaveSettings(const std::string &path)
         tk::MsgBox("Settings file not saved: " + path + "\n" + error, tk::vbOKOnly | tk::vbExclamation);
 }
 
-void LoadSettings(const std::string &path)
+void LoadSettings(const std::string &path, int32_t *firstViewOffset)
 {
+    if (firstViewOffset)
+        *firstViewOffset = 0;
     std::string bytes, error;
     switch (ReadSettingsBytes(path, bytes, error)) {
     case SettingsReadResult::Missing:
@@ -425,6 +427,8 @@ void LoadSettings(const std::string &path)
         NotLoaded(path, describe());
         return;
     }
+    if (firstViewOffset)
+        *firstViewOffset = record->Views[0].Adjaddr;
     ApplySettings(*record);
 }
 

@@ -53,9 +53,7 @@ void LoadDataCommand()
     if (!Choose(false, "Open", kDataFilter))
         return;
     CfgPath = CompanionSettingsPath(FilePath);
-    // The data is loaded whatever the settings load found.
-    LoadSettings(CfgPath);
-    LoadDataFile(FilePath);
+    LoadDataPair(FilePath);
 }
 
 void SaveDataAsCommand()

@@ -153,6 +153,7 @@ void RefreshTimingView()
     DrawWidth = DrawingWidth(w);
     if (LastCursorPos == 0)
         LastCursorPos = w.HScroll1->Width();
+    ++ViewDraws[v];
     DrawTimingView();
     DrawCursorA(v);
     DrawCursorB(v);
