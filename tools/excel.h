@@ -64,6 +64,8 @@ bool ExcelRangeInside(int32_t from, int32_t to, int32_t offset, int64_t laneSamp
 // The box text for a range that is not inside, with the range that can be
 // transferred: from the first address whose sample lies in the byte group
 // to the last one that also lies below lastCursorPos - 1 (the "to" clamp).
+// The addresses are named as the dialog's fields ("From", "to"): they are
+// positions, not samples.
 std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t lastCursorPos,
                               int64_t laneSamples = 0x40000);
 

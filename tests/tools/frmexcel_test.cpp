@@ -324,14 +324,14 @@ TEST_F(ExcelDialog, RangesOutsideTheDataAreRefused)
         // sample lies in the plane up to the last usable position (depth -
         // 33), or the last address whose sample lies in the plane.
         {262144, 200000, "0", "100000", "65533",
-         "Nothing transferred: the samples 0 to 65533 lie partly outside the captured data.\n"
-         "With this data set's trigger offset (200000) the samples -200000 to 62143 can be transferred."},
+         "Nothing transferred: \"From\" 0 and \"to\" 65533 reach outside the captured data.\n"
+         "With this data set's trigger offset (200000) \"From\" and \"to\" can be -200000 to 62143."},
         {8192, 0, "-5", "10", "10",
-         "Nothing transferred: the samples -5 to 10 lie partly outside the captured data.\n"
-         "With this data set's trigger offset (0) the samples 0 to 8159 can be transferred."},
+         "Nothing transferred: \"From\" -5 and \"to\" 10 reach outside the captured data.\n"
+         "With this data set's trigger offset (0) \"From\" and \"to\" can be 0 to 8159."},
         {8192, -20, "10", "30", "30",
-         "Nothing transferred: the samples 10 to 30 lie partly outside the captured data.\n"
-         "With this data set's trigger offset (-20) the samples 20 to 8159 can be transferred."},
+         "Nothing transferred: \"From\" 10 and \"to\" 30 reach outside the captured data.\n"
+         "With this data set's trigger offset (-20) \"From\" and \"to\" can be 20 to 8159."},
         {8192, 0, "abc", "10", "10", "\"From\" and \"to\" must be sample numbers."},
         {8192, 0, "0", "99999999999", "99999999999", "\"From\" and \"to\" must be sample numbers."},
     };
@@ -384,7 +384,7 @@ TEST_F(ExcelDialog, PerBoardByteGroupsRunOnIntoTheNextPlane)
         } else {
             EXPECT_EQ(made, 0);
             ASSERT_EQ(boxes.count(), 1u);
-            EXPECT_NE(boxes.at(0).text.find("the samples 300000 to 300010 lie partly outside"), std::string::npos)
+            EXPECT_NE(boxes.at(0).text.find("\"From\" 300000 and \"to\" 300010 reach outside"), std::string::npos)
                 << boxes.at(0).text;
         }
         ASSERT_TRUE(UnloadForm<frmExcel>());
