@@ -1,6 +1,10 @@
 // What a user waits for in a timing-view window, with its paint, in a real
 // window offscreen: a 48-row view (40 channel rows and 8 group rows) 1600
-// pixels wide over a 512k capture at rate code 0, at every zoom index.
+// pixels wide over a 512k capture at rate code 0, at every zoom index. The
+// data set is filled and recorded as a download of four code-15 boards at
+// the 512k depth leaves it: each byte group in two planes (the per-board
+// layout), every position up to the capture length data, so the compressed
+// zooms draw all of it.
 //
 //   BM_Redraw/zoom:z      RefreshTimingView and the paint that follows it
 //   BM_ZoomChange/zoom:z  a pick in the zoom list and the paint that follows
@@ -33,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -86,11 +91,15 @@ struct Stage {
         BusyFill = 33;
         LastBuffer = 1;
         ModelCode = 15;
+        BoardReturnCode = 15;
+        ByteGroupCount = 20;
+        for (uint8_t& m : PodMode)
+            m = 1;   // every lane captures
+        ClockSource = 0;
         LastRow = 167;
         RateCode = 0;
         SamplePeriodPs = 2500;
-        ABuflen = kSamples;
-        LastCursorPos = ABuflen - 32;
+        SetMemoryDepth(1);   // "512k" at rate code 0: ABuflen, LastCursorPos
         ClearOnDraw = 1;
         Persistence = 0;
         CaptureData.Create(LastBuffer);
@@ -103,6 +112,13 @@ struct Stage {
         ColorTable[542] = 0x800000;
         FillRows();
         FillCapture();
+        // What the download of that capture records: its layout, origin and
+        // the samples it holds.
+        RecordDataSet(0, ArmCapture(ClockSource, RateCode));
+        if (ABuflen != kSamples || !CaptureData.PerBoard(0) || DataPositions(0).end < kSamples) {
+            std::fprintf(stderr, "view_window: the data set does not hold a 512k per-board capture\n");
+            std::exit(1);
+        }
 
         window = std::make_unique<form1>(nullptr);
         form1& w = *window;
@@ -182,7 +198,9 @@ struct Stage {
     }
 
     // Counters, a clock divider, sparse toggles and an idle byte, in the
-    // planes the rows read at rate code 0 (two planes per byte group).
+    // planes the rows read in the per-board layout: groups 0, 2 and 4 of
+    // board 1 in planes 0, 2 and 4, groups 0 and 2 of board 2 in planes 6
+    // and 8, each running on into the next plane (two planes per byte group).
     static void FillCapture()
     {
         uint8_t* d = CaptureData.DataSet(0);
@@ -275,7 +293,7 @@ double RasterMs(Stage& s)
             gx::DrawLa(raster.dc(), planes + static_cast<std::size_t>(row.plane) * kPlaneBytes, first, row.bit,
                        ViewZoom[v], BufferInfo[d], static_cast<int8_t>(TrackHeight[v][r]),
                        static_cast<uint32_t>(ColorTable[r + 6]), static_cast<int16_t>(DataEndX),
-                       static_cast<int16_t>(row.top), RateCode, &ModelCode, HardwareRecord, StateBlock.data(),
+                       static_cast<int16_t>(row.top), ViewLayoutCode(d), &ModelCode, HardwareRecord, StateBlock.data(),
                        &MnemonicConditionBits[0][0][0], &StateSymbol[0][0], &StateColumnHidden[v][0], GroupBase,
                        GroupTopBit, &GroupChannel[0][0], &StateValue[0][0][0], &StateBits[0][0][0],
                        &TrackSource[v][r], MnemonicChars, planes);

@@ -70,10 +70,8 @@ void LoadPlane(const std::string &path, int32_t p, int32_t d)
     std::memcpy(plane, block.data(), room);
 }
 
-// The trigger offset of the samples in the data file `path`: the first
-// view's "Adjaddr" of its companion settings file, which holds the offset
-// of the data set saved (DescribeDataSet); 0 when there is none (no file, a
-// damaged one).
+} // namespace
+
 int32_t CompanionTriggerOffset(const std::string &path)
 {
     std::string bytes, why;
@@ -85,8 +83,6 @@ int32_t CompanionTriggerOffset(const std::string &path)
         return 0;
     return record->Views[0].Adjaddr;
 }
-
-} // namespace
 
 bool WriteDataFile(const std::string &path, int32_t dataSet, std::string &error)
 {
@@ -202,7 +198,7 @@ int32_t LoadItemPlane(int item, bool perBoard)
     return item;
 }
 
-bool ReadDataFile(const std::string &path)
+bool ReadDataFile(const std::string &path, int32_t triggerOffset)
 {
     // Nothing is touched unless the whole file fits the model and the
     // capture length: a wrong file would leave a data set of mixed captures.
@@ -234,7 +230,7 @@ bool ReadDataFile(const std::string &path)
         for (int32_t p = first; p < kPlaneCount; ++p)
             load(p);
     }
-    BufferInfo[d][0] = CompanionTriggerOffset(path);
+    BufferInfo[d][0] = triggerOffset;
     // The file holds samples 0 to length - 1 of every plane, of which each
     // byte group holds what the capture saved held: what a capture with the
     // companion's settings stores, by the rule the download writes by.

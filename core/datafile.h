@@ -105,8 +105,9 @@ int32_t LoadItemPlane(int item, bool perBoard);
 // the data set moves into that layout before the planes are read, so the
 // planes no item reads keep their samples. On the four-board models every
 // further plane up to 23 is read as well, whatever the items say. The data
-// set then takes the trigger offset its companion settings file holds
-// (its first view's "Adjaddr"); no other data set's offset changes. A
+// set then takes `triggerOffset`, the offset of the file's samples, which
+// its companion settings file holds (CompanionTriggerOffset); no other
+// data set's offset changes. A
 // twelve-plane file on model code 10 reads the items' planes only: boards 3
 // and 4 keep what they held. A file that CheckDataFile refuses
 // changes nothing: a box names it and the reason, and the result is false.
@@ -115,6 +116,11 @@ int32_t LoadItemPlane(int item, bool perBoard);
 // (ArmCapture, core/capture.h: a saved capture reads back as it was shown),
 // the others keep what they held. LoadDataFile (core/datafile_forms.h)
 // redraws the views after it.
-bool ReadDataFile(const std::string &path);
+bool ReadDataFile(const std::string &path, int32_t triggerOffset);
+// The trigger offset of the samples in the data file `path`: the first
+// view's "Adjaddr" of its companion settings file, which holds the offset
+// of the data set saved (DescribeDataSet); 0 when there is none (no file, a
+// damaged one).
+int32_t CompanionTriggerOffset(const std::string &path);
 
 } // namespace quintar

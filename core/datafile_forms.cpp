@@ -10,10 +10,26 @@ namespace quintar {
 
 bool LoadDataFile(const std::string &path)
 {
-    if (!ReadDataFile(path))
+    if (!ReadDataFile(path, CompanionTriggerOffset(path)))
         return false;
     RedrawAllTimingViews();
     return true;
+}
+
+bool LoadDataPair(const std::string &path)
+{
+    bool loaded = false, redraw = false;
+    {
+        RedrawsHeld held;
+        int32_t offset = 0;
+        // The data is loaded whatever the settings load found.
+        LoadSettings(CompanionSettingsPath(path), &offset);
+        loaded = ReadDataFile(path, offset);
+        redraw = loaded || held.Asked();
+    }
+    if (redraw)
+        RedrawAllTimingViews();
+    return loaded;
 }
 
 bool SaveDataPair(const std::string &path, int32_t dataSet)

@@ -279,9 +279,10 @@ void ApplySettings(const SettingsRecord &r)
     main.displaytime->setChecked(r.DisplayTime);
     main.displaysample->setChecked(r.DisplaySample);
     main.displayFrequency->setChecked(r.DisplayFrequency);
-    // The file keeps three of the four Source marks; none of them means
-    // "User define".
-    main.SetSourceChoice(SourceChoiceFromMarks(r.Internal, r.Rising[0], r.Rising[1]));
+    // The Source marks show the loaded clock source: the file's three marks
+    // cannot tell "User define", and a file written after an edge was chosen
+    // in the Parameters window kept the mark of the source before it.
+    main.FollowClockSource();
     Data2Timing = r.Data2Timing ? 1 : 0;
     Data2TimingByAuto = r.Data2TimingByAuto ? 1 : 0;
     main.data2timing->setChecked(Data2Timing != 0);
@@ -388,8 +389,10 @@ void SaveSettings(const std::string &path)
         tk::MsgBox("Settings file not saved: " + path + "\n" + error, tk::vbOKOnly | tk::vbExclamation);
 }
 
-void LoadSettings(const std::string &path)
+void LoadSettings(const std::string &path, int32_t *firstViewOffset)
 {
+    if (firstViewOffset)
+        *firstViewOffset = 0;
     std::string bytes, error;
     switch (ReadSettingsBytes(path, bytes, error)) {
     case SettingsReadResult::Missing:
@@ -424,6 +427,8 @@ void LoadSettings(const std::string &path)
         NotLoaded(path, describe());
         return;
     }
+    if (firstViewOffset)
+        *firstViewOffset = record->Views[0].Adjaddr;
     ApplySettings(*record);
 }
 

@@ -27,8 +27,11 @@ bool WriteSettingsFile(const std::string &path, int32_t describedDataSet, std::s
 // another product shows "Model or Version not match!!"; the bare name
 // "Quintar.ini" written with "&Auto Save Setting" off gives only its first
 // three lines. Otherwise the whole file is applied, then the views
-// (ApplySettingsToViews), and ReArm is set.
-void LoadSettings(const std::string &path);
+// (ApplySettingsToViews), and ReArm is set. With `firstViewOffset` given it
+// receives the first view's trigger offset ("Adjaddr") of a file applied
+// whole, 0 otherwise: in the companion of a data file, the offset of its
+// samples (CompanionTriggerOffset reads the same from the file alone).
+void LoadSettings(const std::string &path, int32_t *firstViewOffset = nullptr);
 
 // The record SaveSettings writes, taken from the program as it stands.
 void CollectSettings(SettingsRecord &record);

@@ -203,7 +203,11 @@ void Form2::Combo2_Click()
         return;
     ReArm = 1;
     ClockSource = static_cast<uint8_t>(entry);
-    DefaultForm<Velmar>().FollowClockSource();
+    // The window's refill shows the clock in force and chooses no source:
+    // the Source marks stay (a "User define" waiting for its dialog keeps
+    // its mark).
+    if (!ClockSourceShowing)
+        DefaultForm<Velmar>().FollowClockSource();
     FollowPlaneLayout();
     if (entry == 3)
         OpenExtClockDialog(0);

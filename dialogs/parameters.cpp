@@ -125,17 +125,6 @@ bool ClockSourcePickIgnored(int entry, bool refill)
     return entry == 3 && refill;
 }
 
-int32_t SourceChoiceFromMarks(bool internal, bool rising, bool falling)
-{
-    if (internal)
-        return 0;
-    if (rising)
-        return 1;
-    if (falling)
-        return 2;
-    return 3;
-}
-
 int32_t SourceChoiceOfClock(uint8_t source) { return source <= 2 ? source : 3; }
 
 } // namespace quintar

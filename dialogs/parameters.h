@@ -116,9 +116,6 @@ bool ClockSourcePickIgnored(int entry, bool refill);
 // 1 "&Rising", 2 "&Falling", 3 "User define". The menu mirrors it
 // (Velmar::ShowSourceChoice).
 extern int32_t SourceChoice;
-// The item from the marks a settings file keeps ("User define" is not kept:
-// none of the three marks means it); the first mark wins.
-int32_t SourceChoiceFromMarks(bool internal, bool rising, bool falling);
 // The item that shows clock source `source`: 0 internal, 1 rising and 2
 // falling edge themselves, every user-defined mode (3, 5, 6) "User define".
 // The marks follow the source wherever it is chosen (Source menu, the

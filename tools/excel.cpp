@@ -115,12 +115,14 @@ std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t 
 {
     const int64_t lowest = firstSample - static_cast<int64_t>(offset);
     const int64_t highest = std::min(static_cast<int64_t>(lastCursorPos) - 1, laneSamples - 1 - offset);
-    std::string text = "Nothing transferred: the samples " + std::to_string(from) + " to " + std::to_string(to) +
-                       " lie partly outside the captured data.\nWith this data set's trigger offset (" +
+    // "From" and "to" are positions, as the dialog's fields name them; the
+    // sample each reads lies the trigger offset further.
+    std::string text = "Nothing transferred: \"From\" " + std::to_string(from) + " and \"to\" " +
+                       std::to_string(to) + " reach outside the captured data.\nWith this data set's trigger offset (" +
                        std::to_string(offset) + ") ";
     if (lowest > highest)
-        return text + "no sample can be transferred.";
-    return text + "the samples " + std::to_string(lowest) + " to " + std::to_string(highest) + " can be transferred.";
+        return text + "nothing can be transferred.";
+    return text + "\"From\" and \"to\" can be " + std::to_string(lowest) + " to " + std::to_string(highest) + ".";
 }
 
 namespace {

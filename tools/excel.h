@@ -69,7 +69,8 @@ bool ClipExcelRange(int32_t &from, int32_t &to, int32_t offset, int64_t firstSam
 // The box text for a range that lies outside the data, with the range that
 // can be transferred: from the first address whose sample the data holds
 // (firstSample) to the last one that also lies below lastCursorPos - 1 (the
-// "to" clamp).
+// "to" clamp). The addresses are named as the dialog's fields ("From",
+// "to"): they are positions, not samples.
 std::string ExcelRangeMessage(int32_t from, int32_t to, int32_t offset, int32_t lastCursorPos,
                               int64_t laneSamples = 0x40000, int64_t firstSample = 0);
 

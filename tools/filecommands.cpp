@@ -62,8 +62,7 @@ void LoadDataCommand()
         return;
     }
     // The data is loaded whatever the settings load found.
-    LoadSettings(CfgPath);
-    LoadDataFile(FilePath);
+    LoadDataPair(FilePath);
 }
 
 void SaveDataAsCommand()

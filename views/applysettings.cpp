@@ -65,14 +65,15 @@ void ApplyViewPositions(int v, form1 &w)
 void ShowClockSource()
 {
     // The list's handler passes over the "User define" written here, so
-    // ClockSource keeps its mode and the dialog stays closed.
+    // ClockSource keeps its mode and the dialog stays closed; and it moves no
+    // Source mark: showing the clock is no choice of one (a "User define"
+    // chosen in the Source menu keeps its mark until the dialog's "Update").
     const int entry = ClockSourceListEntry(ClockSource);
     if (entry < 0)
         return;
     ClockSourceShowing = true;
     DefaultForm<Form2>().Combo2->setListIndex(entry);
     ClockSourceShowing = false;
-    DefaultForm<Velmar>().FollowClockSource();
 }
 
 void ApplySettingsToViews(OpenPodDialog podDialog)

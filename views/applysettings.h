@@ -24,8 +24,9 @@ void ApplySettingsToViews(OpenPodDialog podDialog = OpenPodDialog::Refill);
 // its click handler runs when the entry changes, and passes over "User
 // define" for the user-defined modes 3, 5 and 6, so that the external clock
 // dialog stays closed and ClockSource keeps its mode. The Source menu's
-// marks show ClockSource too (Velmar::FollowClockSource), whatever marks a
-// settings file kept.
+// marks stay as they are: they change where a source is chosen (the Source
+// menu, a pick in the list, the external clock dialog's "Update", a
+// settings file read).
 void ShowClockSource();
 
 } // namespace quintar

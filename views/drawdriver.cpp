@@ -36,6 +36,10 @@ void DrawStateListing(form1 &w, int32_t v, int32_t d, const uint8_t *planes)
 {
     tk::PictureBox &pic = *w.Picture1;
     pic.setForeColor(static_cast<uint32_t>(White));
+    // The header starts a line of its own at RowY: whatever was drawn last
+    // (the box that clears the rows past the data's end) left CurrentX at
+    // the right edge, where Tab would begin a new line below RowY.
+    pic.setCurrentX(0);
     pic.setCurrentY(RowY);
     pic.Tab(5);
     pic.Print("Position", false);
@@ -149,6 +153,7 @@ void RefreshTimingView()
     DrawWidth = DrawingWidth(w);
     if (LastCursorPos == 0)
         LastCursorPos = w.HScroll1->Width();
+    ++ViewDraws[v];
     DrawTimingView();
     DrawCursorA(v);
     DrawCursorB(v);

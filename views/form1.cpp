@@ -191,13 +191,20 @@ void form1::RedrawWhenSettled()
 {
     // One redraw for all the resizes of one arrangement or drag step: it
     // runs when the event loop is back, after the layout has settled.
+    const auto view = [this] { return Tag.empty() ? -1 : CLng(Val(Tag)); };
+    if (view() >= 0 && view() < kViews)
+        drawsAtRequest_ = ViewDraws[view()];
     if (redrawPosted_)
         return;
     redrawPosted_ = true;
-    QTimer::singleShot(0, window(), [this] {
+    QTimer::singleShot(0, window(), [this, view] {
         redrawPosted_ = false;
-        const int32_t v = CLng(Val(Tag));
-        if (Tag.empty() || v < 0 || v >= kViews || !TimingChecked(v) || !Visible())
+        const int32_t v = view();
+        if (v < 0 || v >= kViews || !TimingChecked(v) || !Visible())
+            return;
+        // A command that redrew the view after the new size came (the end
+        // of a Load Data) leaves nothing to do.
+        if (ViewDraws[v] != drawsAtRequest_)
             return;
         // As RedrawAllTimingViews draws each view, for this view alone.
         const uint8_t busy = BusyFill;

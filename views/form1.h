@@ -141,11 +141,13 @@ private:
     void EraseCursorLine(int k);
     void WireHandlers();
     // Redraws this view once the pending window events have run (the picture
-    // took a new size); several requests before then give one redraw.
+    // took a new size); several requests before then give one redraw, and
+    // none when the view was drawn after the last request (at its new size).
     void RedrawWhenSettled();
 
     ViewWindowKind kind_;
     bool redrawPosted_ = false;
+    uint32_t drawsAtRequest_ = 0;   // ViewDraws of this view at the last request
 };
 
 // The top-level twin of the several-monitor layout.

@@ -12,8 +12,26 @@
 
 namespace quintar {
 
+namespace {
+
+int redrawHolds = 0;
+uint64_t redrawsAsked = 0;   // while held
+
+} // namespace
+
+RedrawsHeld::RedrawsHeld() : askedBefore_(redrawsAsked) { ++redrawHolds; }
+
+RedrawsHeld::~RedrawsHeld() { --redrawHolds; }
+
+bool RedrawsHeld::Asked() const { return redrawsAsked != askedBefore_; }
+
 void RedrawAllTimingViews()
 {
+    if (redrawHolds > 0) {
+        ++redrawsAsked;
+        BusyFill = 0;
+        return;
+    }
     BusyFill = 33;
     const int32_t saved = CurView;
     const int32_t last = std::min(LastBuffer, kViews - 1);

@@ -34,6 +34,8 @@ int32_t RowY = 0;
 uint8_t Persistence = 0;
 uint8_t RowBitsT[169] = {}, RowBitsA[169] = {}, RowBitsB[169] = {};
 
+uint32_t ViewDraws[kViews] = {};
+
 int32_t DataEndX = 0;
 int32_t FirstSample = 0;
 uint8_t RowBits[169] = {};

@@ -66,6 +66,10 @@ extern int32_t RowY;
 extern uint8_t Persistence;     // 255 while "&Persistence" is checked
 extern uint8_t RowBitsT[169], RowBitsA[169], RowBitsB[169];
 
+// Pictures drawn of each view (DrawTimingView runs) since the program
+// started: what a command costs in redraws.
+extern uint32_t ViewDraws[kViews];
+
 // Drawing state of the last draw (the drawing driver and the cursor values).
 extern int32_t DataEndX;        // pixels drawn per row
 extern int32_t FirstSample;     // sample at pixel 0, or the first listed or read sample

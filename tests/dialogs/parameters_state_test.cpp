@@ -103,13 +103,4 @@ TEST(SourceMenu, ChoiceThatShowsAClockSource)
         EXPECT_EQ(SourceChoiceOfClock(c.source), c.item) << int(c.source);
 }
 
-TEST(SourceMenu, ChoiceFromTheMarksOfASettingsFile)
-{
-    EXPECT_EQ(SourceChoiceFromMarks(true, false, false), 0);
-    EXPECT_EQ(SourceChoiceFromMarks(false, true, false), 1);
-    EXPECT_EQ(SourceChoiceFromMarks(false, false, true), 2);
-    EXPECT_EQ(SourceChoiceFromMarks(false, false, false), 3);
-    EXPECT_EQ(SourceChoiceFromMarks(true, true, true), 0);
-}
-
 } // namespace

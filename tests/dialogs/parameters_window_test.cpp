@@ -396,6 +396,67 @@ TEST_F(ParametersWindow, TheSourceMenuLeavesExactlyOneItemChecked)
     }
 }
 
+// After Source > External > "User define" that item alone carries the mark
+// until the external clock dialog's "Update", whatever the clock was and
+// whatever the window's list showed: showing the Parameters window (its
+// refill writes the clock in force into the list, whose handler then runs)
+// chooses no source, so it moves no mark.
+TEST_F(ParametersWindow, UserDefineKeepsItsMarkWhenTheWindowIsShownBeforeUpdate)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> before;   // with the window hidden
+        uint8_t source;                 // ClockSource until "Update"
+    };
+    const Case cases[] = {
+        {"internal clock, the list on it", [] {}, 0},
+        {"internal clock, the list on \"External falling\"",
+         [this] {
+             ShowWindow();
+             params->Combo2->simulatePick(2);
+             main->Parameter_window->simulateClick();
+             main->mnuInternal[0].simulateClick();
+         },
+         0},
+        {"rising edge", [this] { main->mnurising[0].simulateClick(); }, 1},
+        {"falling edge, the list on \"Internal\"",
+         [this] {
+             ShowWindow();
+             params->Combo2->simulatePick(0);
+             main->Parameter_window->simulateClick();
+             main->mnurising[1].simulateClick();
+         },
+         2},
+    };
+    const std::vector<bool> userDefine{false, false, false, true};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_FALSE(params->Visible());
+        main->mnurising[2].simulateClick();
+        ASSERT_EQ(SourceMarks(), userDefine);
+        ext *dialog = LoadedForm<ext>();
+        ASSERT_NE(dialog, nullptr);
+        for (int shown = 0; shown < 2; ++shown) {
+            ShowWindow();
+            EXPECT_EQ(SourceMarks(), userDefine);
+            EXPECT_EQ(SourceChoice, 3);
+            EXPECT_EQ(ClockSource, c.source);
+            EXPECT_EQ(params->Combo2->ListIndex(), c.source);
+            EXPECT_TRUE(dialog->Visible()) << "the dialog still waits";
+            main->Parameter_window->simulateClick();
+            EXPECT_EQ(SourceMarks(), userDefine);
+        }
+        EXPECT_EQ(Collected()->Internal, false) << "a save keeps no other mark";
+        dialog->Combo2->simulatePick(1);
+        dialog->Command1->simulatePress();
+        EXPECT_EQ(ClockSource, 5);
+        EXPECT_EQ(SourceMarks(), userDefine);
+        dialog->window()->close();
+        main->mnuInternal[0].simulateClick();
+    }
+}
+
 // "User define" opens the external clock dialog with the mode that fits:
 // from the window always "Normal", from the Source menu the mode in use.
 TEST_F(ParametersWindow, UserDefineOpensTheExternalClockDialog)

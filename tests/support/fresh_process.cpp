@@ -116,6 +116,7 @@ void ResetProgramState()
     Fresh(BufferInfo), Fresh(BufferInfoM), Fresh(TrackSource), Fresh(TrackName), Fresh(TrackHeight);
     Fresh(TrackHidden), Fresh(ScrollGuard), Fresh(Dragging), Fresh(DragMoveCount), Fresh(DrawWidth);
     Fresh(RowY), Fresh(Persistence), Fresh(RowBitsT), Fresh(RowBitsA), Fresh(RowBitsB), Fresh(DataEndX);
+    Fresh(ViewDraws);
     Fresh(FirstSample), Fresh(RowBits), Fresh(VbarArg), Fresh(StateValue), Fresh(StateBits);
     Fresh(StateSymbol);
 

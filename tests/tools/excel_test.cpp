@@ -78,14 +78,14 @@ TEST(ExcelState, RangeInsideThePlanes)
     // The range named: from the first address in the plane to the last one
     // that is in the plane and below the last usable position.
     EXPECT_EQ(ExcelRangeMessage(0, 65533, 200000, 262144 - 32),
-              "Nothing transferred: the samples 0 to 65533 lie partly outside the captured data.\n"
-              "With this data set's trigger offset (200000) the samples -200000 to 62143 can be transferred.");
+              "Nothing transferred: \"From\" 0 and \"to\" 65533 reach outside the captured data.\n"
+              "With this data set's trigger offset (200000) \"From\" and \"to\" can be -200000 to 62143.");
     EXPECT_EQ(ExcelRangeMessage(-5, 10, 0, 8192 - 32),
-              "Nothing transferred: the samples -5 to 10 lie partly outside the captured data.\n"
-              "With this data set's trigger offset (0) the samples 0 to 8159 can be transferred.");
+              "Nothing transferred: \"From\" -5 and \"to\" 10 reach outside the captured data.\n"
+              "With this data set's trigger offset (0) \"From\" and \"to\" can be 0 to 8159.");
     EXPECT_EQ(ExcelRangeMessage(0, 10, -9000, 8192 - 32),
-              "Nothing transferred: the samples 0 to 10 lie partly outside the captured data.\n"
-              "With this data set's trigger offset (-9000) no sample can be transferred.");
+              "Nothing transferred: \"From\" 0 and \"to\" 10 reach outside the captured data.\n"
+              "With this data set's trigger offset (-9000) nothing can be transferred.");
 }
 
 // Addresses agree with the spreadsheet's own reading of them.

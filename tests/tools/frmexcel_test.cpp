@@ -367,7 +367,13 @@ TEST_F(ExcelDialog, RangesAreNarrowedToTheData)
             EXPECT_EQ(*sheet->at("A" + lastRow), Number(static_cast<double>(last)));
             EXPECT_EQ(sheet->at("A" + std::to_string(last - first + 4)), nullptr);
         } else {
-            EXPECT_EQ(boxes.count(), 1u);
+            ASSERT_EQ(boxes.count(), 1u);
+            // Samples 0 to 262143 lie at the positions 300000 lower.
+            if (c.offset == 300000)
+                EXPECT_EQ(boxes.at(0).text,
+                          "Nothing transferred: \"From\" 0 and \"to\" 10 reach outside the captured data.\n"
+                          "With this data set's trigger offset (300000) \"From\" and \"to\" can be -300000 to "
+                          "-37857.");
             EXPECT_EQ(made, 0);
         }
         EXPECT_TRUE(f.cmdOk->Enabled());
@@ -407,7 +413,7 @@ TEST_F(ExcelDialog, PerBoardByteGroupsRunOnIntoTheNextPlane)
         } else {
             EXPECT_EQ(made, 0);
             ASSERT_EQ(boxes.count(), 1u);
-            EXPECT_NE(boxes.at(0).text.find("the samples 300000 to 300010 lie partly outside"), std::string::npos)
+            EXPECT_NE(boxes.at(0).text.find("\"From\" 300000 and \"to\" 300010 reach outside"), std::string::npos)
                 << boxes.at(0).text;
         }
         ASSERT_TRUE(UnloadForm<frmExcel>());

@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <filesystem>
 #include <string>
 
@@ -24,6 +27,8 @@
 #include "views/form1.h"
 #include "views/viewstate.h"
 #include "core/mdi_sdi_form.h"
+#include "core/numtext.h"
+#include "views/rows.h"
 
 using namespace quintar;
 
@@ -89,6 +94,56 @@ TEST_P(ProgramViews, ViewZeroShowsTheDemoPatternCursorsAndCaption)
     // The row column shows the levels at the cursors: channel 0 at A (80) is 0.
     EXPECT_EQ(RowBitsA[8], 0);
     EXPECT_EQ(RowBitsB[8], CaptureData.Sample(0, 560, 0) & 1);
+}
+
+// "State of logic analyzer" as a user sees it: the view redrawn whole, rows
+// and all, and the picture read from what the widget paints. The header
+// ("Position" at text column 5) stands at RowY and listing line m (its
+// position at column 5) at RowY + 20 x (m + 1); each band of 20 pixel rows
+// is compared with the same text printed at a known place on a second
+// picture, so the check holds for any font the picture gets.
+TEST_P(ProgramViews, StateListingHeaderAndLinesStandTwentyPixelsApart)
+{
+    Velmar &main = DefaultForm<Velmar>();
+    main.munsTATEview->simulateClick();
+    ASSERT_TRUE(main.munsTATEview->Checked());
+    tk::DoEvents();
+    form1 &view0 = *TimingViews[0];
+    const int listTop = RowY;
+    ASSERT_GT(listTop, 0);
+    const QImage shown = view0.Picture1->widget()->grab().toImage();
+    ASSERT_GE(shown.height(), listTop + 21 * 20);
+
+    // The reference: a hidden view's picture, in the same font.
+    tk::PictureBox &ref = *TimingViews[1]->Picture1;
+    ref.Cls();
+    ref.Tab(5);
+    const int left = static_cast<int>(ref.CurrentX());
+    ref.Tab(17);
+    const int right = static_cast<int>(ref.CurrentX());
+    ASSERT_GT(right, left);
+    const QColor white(255, 255, 255);
+    const auto expectBand = [&](const std::string &text, int top, const std::string &what) {
+        ref.Cls();
+        ref.setForeColor(tk::RGB(255, 255, 255));
+        ref.setCurrentY(0);
+        ref.Tab(5);
+        ref.Print(text, false);
+        const QImage &want = ref.image();
+        int inked = 0, wrong = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = left; x < right; ++x) {
+                const bool ink = want.pixelColor(x, y) == white;
+                inked += ink;
+                wrong += ink != (shown.pixelColor(x, top + y) == white);
+            }
+        ASSERT_GT(inked, 0) << what;
+        EXPECT_EQ(wrong, 0) << what << " at y " << top;
+    };
+    expectBand("Position", listTop, "header");
+    const int first = view0.ScrollBar1->Value();
+    for (int m = 0; m < kStateListLines; ++m)
+        expectBand(Str(first + m), listTop + 20 * (m + 1), "line " + std::to_string(m));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramViews, ::testing::Values(false, true),
