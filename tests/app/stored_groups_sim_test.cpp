@@ -415,6 +415,15 @@ protected:
         ExpectFound(s, 0, 0, 0, 0xFE, 0, true);
         // A byte in the middle of the data, forwards from 0.
         ExpectFound(s, 0, 0, s.Byte(0, 0, (first + end) / 2), 0xFF, 0, false);
+        // The zeros of a byte in the middle of the data, backwards from 2:
+        // a position before the data, which reads 00, matches them too.
+        for (int64_t p = (first + end) / 2; p < end; ++p) {
+            const uint8_t care = static_cast<uint8_t>(~s.Byte(0, 0, p));
+            if ((s.Byte(0, 0, 1) & care) == 0)
+                continue;
+            ExpectFound(s, 0, 0, 0, care, 2, true);
+            break;
+        }
         // A group with no sample of its own at some data position matches
         // nothing there: neither 00 nor the earlier capture's byte.
         for (int b = 0; b < s.boards; b += std::max(s.boards - 1, 1))
