@@ -133,7 +133,6 @@ int32_t SearchFromCursor(int32_t v, int k, int direction)
     // Elements 0 to 2 the cursors' start positions (only the chosen one is
     // filled), 3 the result, 4 to 6 written by the library and not used.
     int32_t record[14] = {};
-    record[k] = ViewPos[v][k];
     // The record ends where the data set's samples end: no position past
     // them is read or reported. A position where a byte group the pattern
     // compares holds no sample of its own (it reads 0 there) is no match.
@@ -148,11 +147,20 @@ int32_t SearchFromCursor(int32_t v, int k, int direction)
             data.first = std::max(data.first, group.first);
             data.end = std::max(std::min(data.end, group.end), data.first);
         }
-    const auto length = static_cast<int32_t>(std::min<int64_t>(LastCursorPos, data.end));
+    // The library looks at positions 0 to length - 1 and stops at the
+    // first match: it is handed the positions from the data's first on
+    // (data.first becomes its 0), so that a position before the data, which
+    // reads 0 (sample 0 of an interleaved capture read with offset 0), is
+    // never taken for a match that ends the search.
+    const int64_t first = data.first;
+    int32_t offset = static_cast<int32_t>(BufferInfo[d][0] + first);
+    record[k] = static_cast<int32_t>(ViewPos[v][k] - first);
+    const auto length = static_cast<int32_t>(std::min<int64_t>(LastCursorPos, data.end) - first);
     gx::SearchVdata(ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes,
                     planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, SearchPattern, static_cast<uint8_t>(k),
-                    static_cast<uint8_t>(direction != 0 ? 1 : 0), &BufferInfo[d][0], record, length);
-    return data.Contains(record[3]) ? record[3] : record[k];
+                    static_cast<uint8_t>(direction != 0 ? 1 : 0), &offset, record, length);
+    const int64_t found = record[3] + first;
+    return data.Contains(found) ? static_cast<int32_t>(found) : ViewPos[v][k];
 }
 
 } // namespace quintar

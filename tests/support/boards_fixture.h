@@ -1,6 +1,6 @@
-// The program started offscreen against four simulated boards of code 15
-// behind the bridge, for the tests that run acquisitions end to end through
-// the real board and view libraries.
+// The program started offscreen against simulated boards (four of code 15
+// behind the bridge unless a test names another machine), for the tests that
+// run acquisitions end to end through the real board and view libraries.
 #pragma once
 
 #include "support/board_export.h"
@@ -32,16 +32,36 @@ protected:
     void SetUp() override
     {
         ProgramFixtureT<Base>::SetUp();
-        machine = qsim::InstallMachine(qsim::MachineSetup::Usb(15));
+        const qsim::MachineSetup setup = MachineToStart();
+        // Boards on a parallel port are searched only by the family that
+        // drives ports; the simulated machine stands behind it.
+        if (!setup.ports.empty())
+            qsys::SetPlatformFamilyOverride(1);
+        machine = qsim::InstallMachine(setup);
         machine->logBusCycles = false;
-        main = &this->StartProgram([this](MDI_SDI &) { ++startDialogs; });
+        machine->logPorts = false;
+        main = &this->StartProgram([this](MDI_SDI &d) {
+            ++startDialogs;
+            if (MoreDataSets() && d.Check2->Value() == 0)
+                d.Check2->simulateClick();
+        });
         // The main window outlives a test when several run in one process.
         main->Text21->setText("");
         main->Text22->setText("Count");
     }
 
-    qsim::Acquisition &Boards() { return machine->BridgeBus().acquisition(); }
-    const qsim::BoardState &Board(int b) { return machine->BridgeBus().board(b); }
+    // The machine the program starts against, and whether the start-up
+    // dialog asks for every data set the memory allows ("more timings").
+    virtual qsim::MachineSetup MachineToStart() const { return qsim::MachineSetup::Usb(15); }
+    virtual bool MoreDataSets() const { return false; }
+
+    // The bus the boards are on: behind the bridge, or on the port.
+    qsim::Bus &BoardBus()
+    {
+        return machine->setup().ports.empty() ? machine->BridgeBus() : *machine->PortBus(machine->setup().ports[0].base);
+    }
+    qsim::Acquisition &Boards() { return BoardBus().acquisition(); }
+    const qsim::BoardState &Board(int b) { return BoardBus().board(b); }
 
     // The test signal on every board: channel 0 of board 0 rises at kEdge,
     // its channels 8-15 count, everything else stays low.
