@@ -305,14 +305,22 @@ TEST_F(DataPairs, OffsetsTravelWithTheirDataSet)
     EXPECT_EQ(BufferInfo[1][0], 10);
     EXPECT_TRUE(Exports() == lines);
 
-    // Load Setting of a file saved while data set 0 had another offset.
+    // Load Setting of a file saved while data set 0 had another offset and
+    // another rate was chosen: the rate comes back, the offsets stay.
     BufferInfo[0][0] = 62;
     chooser.path = Path("then.ini");
     main->mnuSaveSetting->simulateClick();
     BufferInfo[0][0] = 10;
     const std::vector<std::string> now = Exports();
+    Panel(5, 0);
+    ASSERT_EQ(RateCode, 7);
+    boxes.clear();
+    chooser.path = Path("then.ini");
     main->mnuLoadSetting->simulateClick();
+    EXPECT_EQ(boxes.count(), 0u) << boxes.at(0).text;
+    EXPECT_EQ(RateCode, 5) << "the settings file is loaded";
     EXPECT_EQ(BufferInfo[0][0], 10);
+    EXPECT_EQ(BufferInfo[1][0], 10);
     EXPECT_TRUE(Exports() == now);
 }
 

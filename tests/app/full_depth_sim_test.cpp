@@ -209,6 +209,33 @@ TEST_F(FullDepth, ASaveAfterTheSettingsChangedKeepsEverySample)
     }
 }
 
+// A download that fails after a 512k capture, at settings whose download
+// writes the packed layout (an external clock, one plane a byte group): the
+// data set keeps the capture whole, and with the capture's settings chosen
+// again every reader shows all its 524,288 samples.
+TEST_F(FullDepth, AFailedDownloadKeepsTheWholeCapture)
+{
+    CaptureOnce();
+    const int32_t d = ViewBuffer[0];
+    ASSERT_TRUE(CaptureData.PerBoard(d));
+    for (int32_t i : {300000, LastCursorPos})
+        ExpectLevels(true, i);
+
+    ExternalClock();
+    machine->Faults().failBulk = -1;
+    Press("go");
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(main->Text21->Text(), "Download failed");
+    machine->Faults() = qsim::BridgeFaults{};
+
+    main->mnuInternal[0].simulateClick();
+    ASSERT_EQ(ABuflen, 524288);
+    EXPECT_TRUE(CaptureData.PerBoard(d));
+    for (int32_t i : {100, 300000, LastCursorPos})
+        ExpectLevels(true, i);
+    ExpectExport(true, 1, ExportLines(1));
+}
+
 // A pair whose settings file cannot be written: one box with the reason,
 // and no data file beside it.
 TEST_F(FullDepth, APairWhoseSettingsCannotBeWrittenWritesNoData)

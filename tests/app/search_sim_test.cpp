@@ -12,7 +12,9 @@
 #include "core/acquisition.h"
 #include "core/capture.h"
 #include "core/forms.h"
+#include "core/memdepth.h"
 #include "core/settings_forms.h"
+#include "core/trigword.h"
 #include "sim/sim.h"
 #include "tools/frmsearch.h"
 #include "tools/search.h"
@@ -56,9 +58,21 @@ protected:
 
 } // namespace
 
+// The trigger word asks for channel 0 high, and the capture keeps 100
+// samples more before the trigger than it would: the edge lies 110 samples
+// after cursor T (at 320), so the data's last position is 110 before the
+// capture length's (position p shows sample p + the offset), inside the
+// cursors' range.
 TEST_F(SearchWithBoards, SearchesTheCapturedData)
 {
+    TriggerWords[0] = "XXXXXXX1";
+    BuildTriggerWordTable();
+    Boards().script.pretrigger = kPretrigger + 100;
     CaptureOnce();
+    const int32_t offset = BufferInfo[ViewBuffer[0]][0];
+    ASSERT_EQ(offset, 110);
+    const int32_t end = ABuflen - offset;
+    ASSERT_LT(end, LastCursorPos);
     CurView = 0;
     frmSearch &f = OpenSearch(*main);
     form1 &view = *TimingViews[0];
@@ -82,6 +96,19 @@ TEST_F(SearchWithBoards, SearchesTheCapturedData)
     f.cmdSearch[0].simulatePress();
     EXPECT_EQ(ViewPos[0][0], edge + 200);
     f.TextSearch[0].setText(std::string(39, 'X') + "0");
+    f.cmdSearch[1].simulatePress();
+    EXPECT_EQ(ViewPos[0][0], edge - 1);
+
+    // Across the data's end, where channel 0 stays high: past it nothing is
+    // data, so a search for channel 0 low forwards from the last position
+    // goes on at position 0, and one backwards from position 0 goes on at
+    // the last position and stops before the edge.
+    view.HScroll3->setValue(end - 1);
+    ASSERT_EQ(ViewPos[0][0], end - 1);
+    ASSERT_EQ(D7to0At(end - 1) & 1, 1);
+    f.cmdSearch[0].simulatePress();
+    EXPECT_EQ(ViewPos[0][0], 0);
+    EXPECT_EQ(D7to0At(0) & 1, 0);
     f.cmdSearch[1].simulatePress();
     EXPECT_EQ(ViewPos[0][0], edge - 1);
 }

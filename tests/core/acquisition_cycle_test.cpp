@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/acquisition.h"
@@ -558,12 +560,22 @@ TEST_F(AcquisitionLoop, EachDataSetKeepsTheLayoutOfItsDownload)
     library.failDownload = false;
 }
 
+// Byte group g of data set d's samples held, as {first, end}; {0, 0} none.
+std::pair<int64_t, int64_t> HeldSamples(int32_t d, int32_t g)
+{
+    const layout::SampleSpan s = CaptureData.HeldGroup(d, g);
+    return s.Empty() ? std::pair<int64_t, int64_t>{0, 0} : std::pair<int64_t, int64_t>{s.first, s.end};
+}
+
 // The planes of a lane driving a pattern keep their contents through the
 // download. When the download writes the other layout than the data set
 // holds, those contents move with the data set first: board 2's D7-D0 of a
 // per-board data set (plane 6) becomes its packed plane 5, not the second
 // half of board 1's D39-D32 that plane 5 held. A failed download leaves the
-// data set as it was, layout and samples held included.
+// data set as it was, layout and samples held included: a 512k capture at
+// 500MSa keeps samples 1 to 524,288 of groups 0, 2 and 4 (four banks, sample
+// 0 never stored, nothing at the length counted), though the packed layout
+// the failed download was to write has room for one plane only.
 TEST_F(AcquisitionLoop, AnOutputLaneKeepsItsOwnByteGroupWhenTheLayoutChanges)
 {
     CaptureMode = 0;
@@ -571,20 +583,25 @@ TEST_F(AcquisitionLoop, AnOutputLaneKeepsItsOwnByteGroupWhenTheLayoutChanges)
     std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
     ClockSource = 0;
     RateCode = 0;
+    DepthIndex = 1;
+    ABuflen = 524288;
     ViewBuffer[0] = 0;
     loop.Go();
     RunToEnd();
     ASSERT_TRUE(CaptureData.PerBoard(0));
     std::memset(CaptureData.Plane(5, 0), 0x55, kPlaneBytes);
     std::memset(CaptureData.Plane(6, 0), 0x66, kPlaneBytes);
-    const layout::SampleSpan held = CaptureData.Held(0);
 
-    PodMode[5] = 0; // board 2, D7-D0 drives a pattern: the packed layout
+    PodMode[5] = 0; // board 2, D7-D0 drives a pattern: the packed layout, 256k
+    ABuflen = 262144;
     library.failDownload = true;
     loop.Go();
     RunToEnd();
     EXPECT_TRUE(CaptureData.PerBoard(0));
-    EXPECT_EQ(CaptureData.Held(0).end, held.end);
+    for (int32_t g = 0; g < kLaneGroups; ++g)
+        EXPECT_EQ(HeldSamples(0, g), (g % 5 % 2 == 0 ? std::pair<int64_t, int64_t>{1, 524288}
+                                                     : std::pair<int64_t, int64_t>{0, 0}))
+            << "group " << g;
     EXPECT_EQ(CaptureData.Sample(5, 100, 0), 0x55);
     EXPECT_EQ(CaptureData.Sample(6, 100, 0), 0x66);
     EXPECT_NE(CaptureData.Origin(0), nullptr);
@@ -597,27 +614,77 @@ TEST_F(AcquisitionLoop, AnOutputLaneKeepsItsOwnByteGroupWhenTheLayoutChanges)
     EXPECT_EQ(CaptureData.Sample(6, 100, 0), 0) << "board 2's D15-D8: not captured before";
 }
 
-// The data set records the clock and the rate its capture ran with, not
-// what is chosen by the time the download ends.
-TEST_F(AcquisitionLoop, TheOriginNamesTheSettingsTheCaptureRanWith)
+// The data set records what the capture armed stores, not what is chosen by
+// the time the download ends: the clock, the rate or the depth changed while
+// the start ran (a box of the library open, so that the loop does not see it
+// before the download). The origin names the capture's clock and rate, and
+// each byte group holds the samples the download writes in the class the
+// boards were armed in: plainly samples 0 to length - 1 of every lane read;
+// over four banks samples 1 to the length (sample 0 is never stored,
+// nothing at the length counts), groups 1 and 3 not stored; on the older
+// boards over two lanes groups 0 and 1 samples 0 to length - 1 and group 4,
+// at half the rate, samples 0 to length - 5, groups 2 and 3 not stored
+// (their lanes hold the other phase of groups 0 and 1).
+TEST_F(AcquisitionLoop, EachByteGroupHoldsWhatTheArmedCaptureStores)
 {
-    CaptureMode = 0;
-    std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
-    ClockSource = 1;
-    RateCode = 5;
-    ViewBuffer[0] = 1;
-    // Chosen while the start ran (a box of the library open), so that the
-    // loop does not see it before the download.
-    library.duringStart = [] {
-        ClockSource = 0;
-        RateCode = 7;
+    using Span = std::pair<int64_t, int64_t>;
+    const Span none{0, 0};
+    struct Case {
+        const char *what;
+        uint8_t model;
+        int32_t boards;
+        uint8_t clock, rate;
+        int32_t depthIndex, length;
+        std::function<void()> duringStart;
+        bool perBoard;
+        std::array<Span, 5> held;   // byte groups 0 to 4 of each board
     };
-    loop.Go();
-    RunToEnd();
-    library.duringStart = nullptr;
-    ASSERT_NE(CaptureData.Origin(1), nullptr);
-    EXPECT_EQ(CaptureData.Origin(1)->clockSource, 1);
-    EXPECT_EQ(CaptureData.Origin(1)->rateCode, 5);
+    const Case cases[] = {
+        {"external clock at 50MSa, then internal at 10MSa", 15, 4, 1, 5, 0, 8192,
+         [] {
+             ClockSource = 0;
+             RateCode = 7;
+         },
+         false, {Span{0, 8192}, Span{0, 8192}, Span{0, 8192}, Span{0, 8192}, Span{0, 8192}}},
+        {"external clock at 500MSa, 256k, then internal", 15, 4, 1, 0, 1, 262144, [] { ClockSource = 0; }, false,
+         {Span{0, 262144}, Span{0, 262144}, Span{0, 262144}, Span{0, 262144}, Span{0, 262144}}},
+        {"internal clock at 500MSa, 512k, then external", 15, 4, 0, 0, 1, 524288, [] { ClockSource = 1; }, true,
+         {Span{1, 524288}, none, Span{1, 524288}, none, Span{1, 524288}}},
+        {"older boards at 200MSa, 128k, then external", 10, 4, 0, 3, 1, 131072, [] { ClockSource = 1; }, false,
+         {Span{0, 131072}, Span{0, 131072}, none, none, Span{0, 131068}}},
+        {"older board at 50MSa, 256k (two lanes by the depth), then 8k", 8, 1, 0, 5, 3, 262144,
+         [] {
+             DepthIndex = 0;
+             ABuflen = 8192;
+         },
+         false, {Span{0, 262144}, Span{0, 262144}, none, none, Span{0, 262140}}},
+    };
+    CaptureMode = 0;
+    ViewBuffer[0] = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelCode = c.model;
+        BoardReturnCode = c.model;
+        BoardCount = c.boards;
+        ByteGroupCount = 5 * c.boards;
+        std::fill(std::begin(PodMode), std::end(PodMode), uint8_t{1});
+        ClockSource = c.clock;
+        RateCode = c.rate;
+        DepthIndex = c.depthIndex;
+        ABuflen = c.length;
+        library.duringStart = c.duringStart;
+        loop.Go();
+        RunToEnd();
+        library.duringStart = nullptr;
+        ASSERT_EQ(library.ends.size(), library.starts.size());
+        ASSERT_NE(CaptureData.Origin(1), nullptr);
+        EXPECT_EQ(CaptureData.Origin(1)->clockSource, c.clock);
+        EXPECT_EQ(CaptureData.Origin(1)->rateCode, c.rate);
+        EXPECT_EQ(CaptureData.PerBoard(1), c.perBoard);
+        for (int32_t g = 0; g < 5 * c.boards; ++g)
+            EXPECT_EQ(HeldSamples(1, g), c.held[static_cast<std::size_t>(g % 5)])
+                << "board " << g / 5 + 1 << ", byte group " << g % 5;
+    }
 }
 
 // A download the library reports as failed is no capture: the data set

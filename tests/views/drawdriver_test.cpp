@@ -172,6 +172,46 @@ TEST_F(DrawDriver, RowWidthFollowsTheDataAndNeverExceedsTheLibrarysLimit)
     EXPECT_EQ(DataEndX, kMaxRowWidth);
 }
 
+// Past the data's end the rows show nothing at any zoom: bus rows (rows 0
+// to 7), which the library draws on past the width it is given, and
+// channel rows alike. An 8k capture whose trigger offset is 150 ends at
+// position 8042; every byte group changes at every sample it holds.
+TEST_F(DrawDriver, NothingIsDrawnPastTheDataEnd)
+{
+    form1 &w = View(0);
+    for (int32_t g = 0; g < kLaneGroups; ++g)
+        CaptureData.SetHeldGroup(0, g, {0, 8192});
+    for (int p = 0; p < 5; ++p)
+        for (int s = 0; s < 8192; ++s)
+            CaptureData.Sample(p, s, 0) = static_cast<uint8_t>(s * 37 + p * 11 + 1);
+    CaptureData.ClearUnheld(0);
+    BufferInfo[0][0] = 150;
+    ViewPos[0][3] = 7900;
+    struct Case {
+        uint8_t zoom;
+        int32_t dataEndX;   // (8042 - 7900) x g magnified, / g compressed
+    };
+    for (const Case c : {Case{0, 7100}, Case{3, 710}, Case{5, 142}, Case{7, 28}}) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom));
+        ViewZoom[0] = c.zoom;
+        PixelsPerSample[0] = static_cast<float>(1.0 / kZoomSamplesPerPixel[c.zoom]);
+        Draw();
+        ASSERT_EQ(DataEndX, std::min(c.dataEndX, DrawWidth));
+        const QImage &img = w.Picture1->image();
+        int busInk = 0, past = 0;
+        for (int y = 0; y < RowY && y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool inked = tk::FromQColor(img.pixelColor(x, y)) != drawtest::kBackground;
+                if (x >= DataEndX)
+                    past += inked;
+                else if (y < kRow8Top)
+                    busInk += inked;
+            }
+        EXPECT_GT(busInk, 0) << "the bus rows are drawn up to the data's end";
+        EXPECT_EQ(past, 0) << "inked pixels past the data's end";
+    }
+}
+
 TEST_F(DrawDriver, CaptionShowsTheTimeOfTheShownDataSetsLastData)
 {
     form1 &w = View(0);
@@ -353,6 +393,28 @@ TEST_F(DrawDriver, StateListingLinesStandTwentyPixelsApartBelowTheHeader)
     expectBand("Hex 23-0", listTop, "header");
     for (int m = 0; m < 20; ++m)
         expectBand("000000", listTop + 20 * (m + 1), "line " + std::to_string(m));
+
+    // Past the data's end a line lists its position and no value: an 8k
+    // capture whose trigger offset is 50 ends at position 8142, so from
+    // 8130 on lines 0 to 11 list values and lines 12 to 19 none.
+    for (int32_t g = 0; g < kLaneGroups; ++g)
+        CaptureData.SetHeldGroup(0, g, {0, 8192});
+    BufferInfo[0][0] = 50;
+    Filling([&] { w.ScrollBar1->setValue(8130); });
+    Draw();
+    ASSERT_EQ(w.ScrollBar1->Value(), 8130);
+    for (int m = 0; m < 20; ++m) {
+        const int top = listTop + 20 * (m + 1);
+        if (m < 12) {
+            expectBand("000000", top, "line " + std::to_string(m));
+            continue;
+        }
+        int inked = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = left; x < right; ++x)
+                inked += Pixel(0, x, top + y) == white;
+        EXPECT_EQ(inked, 0) << "line " << m << ", position " << 8130 + m << ": no value past the data's end";
+    }
 }
 
 TEST_F(DrawDriver, PictureAndTestRasterGetTheSamePixelsFromTheLibrary)
