@@ -168,8 +168,14 @@ bool AtomicFileWriter::Commit()
         return Fail();
     if (unnamed_)
         return CommitUnnamed();
+    return RenameIntoPlace();
+}
+
+bool AtomicFileWriter::RenameIntoPlace()
+{
     const int fd = fd_;
     fd_ = -1;
+    unnamed_ = false;
     if (::close(fd) != 0)
         return Fail();
     if (::rename(temp_.c_str(), path_.c_str()) != 0)
@@ -207,16 +213,7 @@ bool AtomicFileWriter::CommitUnnamed()
         else if (errno != EEXIST || attempt == 100)
             return Fail();
     }
-    const int fd = fd_;
-    fd_ = -1;
-    unnamed_ = false;
-    if (::close(fd) != 0)
-        return Fail();
-    if (::rename(temp_.c_str(), path_.c_str()) != 0)
-        return Fail();
-    temp_.clear();
-    SyncFolder(FolderOf(path_));
-    return true;
+    return RenameIntoPlace();
 }
 
 void AtomicFileWriter::Abort()

@@ -49,6 +49,8 @@ public:
 private:
     bool Fail();
     bool CommitUnnamed();
+    // Closes the file and renames its temporary name over the target.
+    bool RenameIntoPlace();
 
     std::string path_;
     std::string temp_;   // the named temporary file, or "" while it has no name
