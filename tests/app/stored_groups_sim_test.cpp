@@ -737,6 +737,8 @@ INSTANTIATE_TEST_SUITE_P(
              .rateCode = 3, .length = 8192, .store = Store::TwoWay},
         Case{.name = "Code10TwoWay256kDataSet5", .code = 10, .earlierDepth = 1, .ratePos = 2, .depthPos = 2,
              .dataSet = 5, .rateCode = 5, .length = 262144, .store = Store::TwoWay},
+        Case{.name = "Code8ExternalRate3", .code = 8, .earlierDepth = 1, .ratePos = 0, .depthPos = 0, .external = true,
+             .edge = true, .rateCode = 3, .length = 8192, .store = Store::Plain},
         Case{.name = "Code10OutputLane8k", .code = 10, .earlierDepth = 0, .ratePos = 0, .depthPos = 0,
              .outputLane = true, .rateCode = 3, .length = 8192, .store = Store::Plain},
         // Plain: a change of depth after the capture; a pair loaded with one
