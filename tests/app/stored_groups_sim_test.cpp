@@ -442,7 +442,7 @@ protected:
     }
 
     // The rows at 1:1 with the data's end 300 pixels in: drawn up to it,
-    // nothing at or past it, channel and bus rows alike.
+    // nothing past it, bus and channel rows alike.
     void ExpectRows(const Shown &s)
     {
         SCOPED_TRACE("rows");
@@ -540,6 +540,7 @@ protected:
         boxes.clear();
         f.cmdOk->simulatePress();
         CreateSpreadsheetApp = saved;
+        const std::string shownFrom = f.TxtAdds[0].Text();
         UnloadForm<frmExcel>();
         EXPECT_EQ(boxes.count(), 0u);
         ASSERT_TRUE(sheet);
@@ -554,7 +555,7 @@ protected:
         const int64_t lo = std::max<int64_t>(from, held - s.offset);
         const int64_t hi = std::min<int64_t>({to, heldEnd - s.offset - 1, s.length - 1, LastCursorPos - 1});
         ASSERT_LE(lo, hi);
-        EXPECT_EQ(f.TxtAdds[0].Text(), std::to_string(lo));
+        EXPECT_EQ(shownFrom, std::to_string(lo)) << "\"From\" shows the first row transferred";
         const auto cell = [&](char column, int64_t a) { return sheet->at(column + std::to_string(a - lo + 3)); };
         EXPECT_EQ(cell('A', hi + 1), nullptr) << "rows past the data";
         int wrong = 0;
@@ -654,12 +655,10 @@ TEST_P(StoredGroups, EveryReaderShowsWhatTheBoardsStored)
     ExpectChannels(c.store);
     PlantSignal(c.length);
     CaptureOnce();
-    if (c.edge)
-        ASSERT_EQ(Offset(), kEdgeAt);
-    else
-        ASSERT_EQ(Offset(), 62);
-    if (c.outputLane && c.dataSet == 0)
+    ASSERT_EQ(Offset(), c.edge ? kEdgeAt : 62);
+    if (c.outputLane && c.dataSet == 0) {
         ASSERT_EQ(Board(0).outputData[2].size(), 2u * c.length) << "board 1's lanes 2 and 3 sent the pattern";
+    }
     Shown shown = Stored(c.store, c.length, &earlier);
     if (c.depthAfter >= 0) {
         Panel(c.ratePos, c.depthAfter);
@@ -676,8 +675,9 @@ TEST_P(StoredGroups, EveryReaderShowsWhatTheBoardsStored)
     switch (c.pair) {
     case Pair::Reload:
         Load("pair.dso");
-        if (c.depthAfter < 0)
+        if (c.depthAfter < 0) {
             EXPECT_TRUE(ExportLines(0) == board1) << "the export differs after the load";
+        }
         break;
     case Pair::CompanionOffset0:
         SetCompanionOffset("pair.cfg", 0);
