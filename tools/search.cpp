@@ -154,7 +154,9 @@ int32_t SearchFromCursor(int32_t v, int k, int direction)
     // never taken for a match that ends the search.
     const int64_t first = data.first;
     int32_t offset = static_cast<int32_t>(BufferInfo[d][0] + first);
-    record[k] = static_cast<int32_t>(ViewPos[v][k] - first);
+    // A cursor before the data looks on from the data's first (forwards)
+    // or from its last (backwards), as if it stood just before the first.
+    record[k] = static_cast<int32_t>(std::max<int64_t>(ViewPos[v][k] - first, -1));
     const auto length = static_cast<int32_t>(std::min<int64_t>(LastCursorPos, data.end) - first);
     gx::SearchVdata(ViewLayoutCode(d), ModelCode, planes, planes + kPlaneBytes, planes + 2 * kPlaneBytes,
                     planes + 3 * kPlaneBytes, planes + 4 * kPlaneBytes, SearchPattern, static_cast<uint8_t>(k),

@@ -164,6 +164,32 @@ std::string FileBytes(const std::filesystem::path &p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The search dialog of view v from cursor A at `from`; a word per board,
+// D39 first. Where cursor A stands after it.
+int32_t SearchFrom(Velmar &main, int v, int32_t from, bool backward, const std::array<std::string, 4> &words)
+{
+    ViewPos[v][0] = from;
+    TimingViews[v]->HScroll3->setValue(from);
+    main.mnuSearch->simulateClick();
+    frmSearch &f = *LoadedForm<frmSearch>();
+    for (int w = 0; w < 4; ++w)
+        f.TextSearch[w].setText(words[static_cast<std::size_t>(w)]);
+    f.cmdSearch[backward ? 1 : 0].simulatePress();
+    return ViewPos[v][0];
+}
+// The search dialog's words for group k of board b: value bits where
+// `care` has a 1, X elsewhere.
+std::array<std::string, 4> Word(int b, int k, uint8_t value, uint8_t care)
+{
+    std::string bits;
+    for (int i = 7; i >= 0; --i)
+        bits += (care >> i) & 1 ? ((value >> i) & 1 ? '1' : '0') : 'X';
+    std::array<std::string, 4> w;
+    w.fill(std::string(40, 'X'));
+    w[static_cast<std::size_t>(b)].replace(static_cast<std::size_t>(8 * (4 - k)), 8, bits);
+    return w;
+}
+
 class StoredGroups : public testing_support::BoardsFixtureT<testing::TestWithParam<Case>> {
 protected:
     qsim::MachineSetup MachineToStart() const override
@@ -352,17 +378,9 @@ protected:
         }
     }
 
-    // The search dialog from cursor A at `from`; words per board, D39 first.
     int32_t Search(int32_t from, bool backward, const std::array<std::string, 4> &words)
     {
-        ViewPos[v][0] = from;
-        TimingViews[v]->HScroll3->setValue(from);
-        main->mnuSearch->simulateClick();
-        frmSearch &f = *LoadedForm<frmSearch>();
-        for (int w = 0; w < 4; ++w)
-            f.TextSearch[w].setText(words[static_cast<std::size_t>(w)]);
-        f.cmdSearch[backward ? 1 : 0].simulatePress();
-        return ViewPos[v][0];
+        return SearchFrom(*main, v, from, backward, words);
     }
     // Where the search must put cursor A when it looks from `start` for
     // group k of board b matching: the positions in the search's order
@@ -384,18 +402,6 @@ protected:
                 return pos;
         }
         return start;
-    }
-    // The search dialog's word for group k of board b: value bits where
-    // `care` has a 1, X elsewhere.
-    static std::array<std::string, 4> Word(int b, int k, uint8_t value, uint8_t care)
-    {
-        std::string bits;
-        for (int i = 7; i >= 0; --i)
-            bits += (care >> i) & 1 ? ((value >> i) & 1 ? '1' : '0') : 'X';
-        std::array<std::string, 4> w;
-        w.fill(std::string(40, 'X'));
-        w[static_cast<std::size_t>(b)].replace(static_cast<std::size_t>(8 * (4 - k)), 8, bits);
-        return w;
     }
     void ExpectFound(const Shown &s, int b, int k, uint8_t value, uint8_t care, int64_t start, bool backward)
     {
@@ -436,7 +442,7 @@ protected:
     }
 
     // The rows at 1:1 with the data's end 300 pixels in: drawn up to it,
-    // nothing at or past it, channel and bus rows alike.
+    // nothing past it, bus and channel rows alike.
     void ExpectRows(const Shown &s)
     {
         SCOPED_TRACE("rows");
@@ -534,6 +540,7 @@ protected:
         boxes.clear();
         f.cmdOk->simulatePress();
         CreateSpreadsheetApp = saved;
+        const std::string shownFrom = f.TxtAdds[0].Text();
         UnloadForm<frmExcel>();
         EXPECT_EQ(boxes.count(), 0u);
         ASSERT_TRUE(sheet);
@@ -548,7 +555,7 @@ protected:
         const int64_t lo = std::max<int64_t>(from, held - s.offset);
         const int64_t hi = std::min<int64_t>({to, heldEnd - s.offset - 1, s.length - 1, LastCursorPos - 1});
         ASSERT_LE(lo, hi);
-        EXPECT_EQ(f.TxtAdds[0].Text(), std::to_string(lo));
+        EXPECT_EQ(shownFrom, std::to_string(lo)) << "\"From\" shows the first row transferred";
         const auto cell = [&](char column, int64_t a) { return sheet->at(column + std::to_string(a - lo + 3)); };
         EXPECT_EQ(cell('A', hi + 1), nullptr) << "rows past the data";
         int wrong = 0;
@@ -648,12 +655,10 @@ TEST_P(StoredGroups, EveryReaderShowsWhatTheBoardsStored)
     ExpectChannels(c.store);
     PlantSignal(c.length);
     CaptureOnce();
-    if (c.edge)
-        ASSERT_EQ(Offset(), kEdgeAt);
-    else
-        ASSERT_EQ(Offset(), 62);
-    if (c.outputLane && c.dataSet == 0)
+    ASSERT_EQ(Offset(), c.edge ? kEdgeAt : 62);
+    if (c.outputLane && c.dataSet == 0) {
         ASSERT_EQ(Board(0).outputData[2].size(), 2u * c.length) << "board 1's lanes 2 and 3 sent the pattern";
+    }
     Shown shown = Stored(c.store, c.length, &earlier);
     if (c.depthAfter >= 0) {
         Panel(c.ratePos, c.depthAfter);
@@ -670,8 +675,9 @@ TEST_P(StoredGroups, EveryReaderShowsWhatTheBoardsStored)
     switch (c.pair) {
     case Pair::Reload:
         Load("pair.dso");
-        if (c.depthAfter < 0)
+        if (c.depthAfter < 0) {
             EXPECT_TRUE(ExportLines(0) == board1) << "the export differs after the load";
+        }
         break;
     case Pair::CompanionOffset0:
         SetCompanionOffset("pair.cfg", 0);
@@ -731,6 +737,8 @@ INSTANTIATE_TEST_SUITE_P(
              .rateCode = 3, .length = 8192, .store = Store::TwoWay},
         Case{.name = "Code10TwoWay256kDataSet5", .code = 10, .earlierDepth = 1, .ratePos = 2, .depthPos = 2,
              .dataSet = 5, .rateCode = 5, .length = 262144, .store = Store::TwoWay},
+        Case{.name = "Code8ExternalRate3", .code = 8, .earlierDepth = 1, .ratePos = 0, .depthPos = 0, .external = true,
+             .edge = true, .rateCode = 3, .length = 8192, .store = Store::Plain},
         Case{.name = "Code10OutputLane8k", .code = 10, .earlierDepth = 0, .ratePos = 0, .depthPos = 0,
              .outputLane = true, .rateCode = 3, .length = 8192, .store = Store::Plain},
         // Plain: a change of depth after the capture; a pair loaded with one
@@ -820,4 +828,43 @@ TEST_F(EditedPastTheCapture, TheEditorTheViewsAndTheBoardsAgree)
         EXPECT_EQ(sent[2 * static_cast<std::size_t>(at + i)], typed[i] - '0') << "sample " << at + i;
     EXPECT_EQ(sent[2 * 20000], 0) << "nothing of the earlier capture";
     EXPECT_EQ(sent[2 * 100], Signal(0, 0, 100, -1, -1));
+}
+
+namespace {
+
+// A board of code 8 at "200MSa(5ns)": its lanes store D15-D0 and D39-D32
+// only; the editor writes board 1's D23-D16 at samples 3000 to 3079.
+class EditedOnOlderBoards : public testing_support::BoardsFixture {
+protected:
+    qsim::MachineSetup MachineToStart() const override { return qsim::MachineSetup::Usb(8); }
+};
+
+} // namespace
+
+// The search compares D23-D16 where the edit put it and nowhere else: the
+// group holds no sample before sample 3000, where it reads 00 too.
+TEST_F(EditedOnOlderBoards, TheSearchMatchesAGroupOnlyWhereItHoldsItsSamples)
+{
+    AnswerFileDialogs();
+    SingleCaptures();
+    Panel(0, 0);
+    ASSERT_EQ(RateCode, 3);
+    PlantEveryLane(9000, [](int b, int k, int n) { return Signal(b, k, n, -1, -1); });
+    CaptureOnce();
+    const int32_t k = BufferInfo[0][0];
+    main->pod->simulateClick();
+    LoadedForm<mode>()->Command1->simulatePress();   // "Edit"
+    pattern &editor = *LoadedForm<pattern>();
+    editor.VScroll1->setValue(16);   // board 1's D16
+    editor.ScrollBar1->setValue(3000);
+    editor.Text1[0].setSelStart(0);
+    editor.Text1[0].setSelLength(16);
+    editor.Text1[0].simulateTyping(std::string(16, '1'));   // the other rows stay 0
+    editor.window()->close();
+    UnloadForm<mode>();
+
+    EXPECT_EQ(SearchFrom(*main, 0, 0, false, Word(0, 2, 0x00, 0xFF)), 3016 - k);
+    EXPECT_EQ(SearchFrom(*main, 0, 0, true, Word(0, 2, 0x01, 0xFF)), 3015 - k);
+    EXPECT_EQ(SearchFrom(*main, 0, 3050 - k, true, Word(0, 2, 0x00, 0xFF)), 3049 - k);
+    EXPECT_EQ(SearchFrom(*main, 0, 3020 - k, true, Word(0, 2, 0x00, 0xFE)), 3019 - k);
 }
